@@ -1,0 +1,159 @@
+#include "data/Ini.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringList>
+
+namespace {
+
+// Characters 0x80..0x9F of Windows-1252; 0 where the code page has none.
+const char16_t kAltos[32] = {
+    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
+    0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+
+// A line read as "[name]" gives the section name; otherwise null.
+QString nombreSeccion(const QString& linea)
+{
+    const QString t = linea.trimmed();
+    if (!t.startsWith(QLatin1Char('[')))
+        return QString();
+    const int cierre = int(t.indexOf(QLatin1Char(']')));
+    return cierre < 0 ? t.mid(1).trimmed() : t.mid(1, cierre - 1).trimmed();
+}
+
+bool esClave(const QString& linea, const QString& clave)
+{
+    const int igual = int(linea.indexOf(QLatin1Char('=')));
+    return igual >= 0 && linea.left(igual).trimmed().compare(clave.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+QStringList lineasDe(const QString& texto)
+{
+    QString t = texto;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList lineas = t.split(QLatin1Char('\n'));
+    if (!lineas.isEmpty() && lineas.last().isEmpty())
+        lineas.removeLast();
+    return lineas;
+}
+
+bool leerArchivo(const QString& archivo, QString& texto)
+{
+    QFile f(archivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    texto = DesdeWindows1252(f.readAll());
+    return true;
+}
+
+} // namespace
+
+QString DesdeWindows1252(const QByteArray& bytes)
+{
+    QString r;
+    r.reserve(bytes.size());
+    for (const char b : bytes) {
+        const auto u = static_cast<unsigned char>(b);
+        if (u >= 0x80 && u <= 0x9F && kAltos[u - 0x80] != 0)
+            r += QChar(kAltos[u - 0x80]);
+        else
+            r += QChar(u);
+    }
+    return r;
+}
+
+QByteArray HaciaWindows1252(const QString& texto)
+{
+    QByteArray r;
+    r.reserve(texto.size());
+    for (const QChar c : texto) {
+        const char16_t u = c.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            r += char(u);
+            continue;
+        }
+        char b = '?';
+        for (int i = 0; i < 32; ++i)
+            if (kAltos[i] == u && u != 0)
+                b = char(0x80 + i);
+        r += b;
+    }
+    return r;
+}
+
+QString LeerIni(const QString& archivo, const QString& seccion, const QString& clave,
+                const QString& defecto)
+{
+    QString texto;
+    if (!leerArchivo(archivo, texto))
+        return defecto;
+    bool enSeccion = false;
+    for (const QString& linea : lineasDe(texto)) {
+        const QString nombre = nombreSeccion(linea);
+        if (!nombre.isNull()) {
+            enSeccion = nombre.compare(seccion.trimmed(), Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        if (!enSeccion || !esClave(linea, clave))
+            continue;
+        QString valor = linea.mid(linea.indexOf(QLatin1Char('=')) + 1).trimmed();
+        // A value between matching quotes is read without them.
+        if (valor.size() >= 2 && (valor.front() == QLatin1Char('"') || valor.front() == QLatin1Char('\'')) &&
+            valor.back() == valor.front())
+            valor = valor.mid(1, valor.size() - 2);
+        return valor.left(254);
+    }
+    return defecto;
+}
+
+bool EscribirIni(const QString& archivo, const QString& seccion, const QString& clave,
+                 const QString& valor)
+{
+    QString limpio = valor;
+    limpio.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    limpio.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const QString nueva = clave.trimmed() + QLatin1Char('=') + limpio;
+
+    QString texto;
+    leerArchivo(archivo, texto);
+    QStringList lineas = lineasDe(texto);
+
+    int inicio = -1;   // heading line of the section
+    int ultima = -1;   // last non-blank line inside the section
+    int encontrada = -1;
+    for (int i = 0; i < lineas.size(); ++i) {
+        const QString nombre = nombreSeccion(lineas[i]);
+        if (!nombre.isNull()) {
+            if (inicio >= 0)
+                break;
+            if (nombre.compare(seccion.trimmed(), Qt::CaseInsensitive) == 0)
+                inicio = ultima = i;
+            continue;
+        }
+        if (inicio < 0)
+            continue;
+        if (!lineas[i].trimmed().isEmpty())
+            ultima = i;
+        if (esClave(lineas[i], clave)) {
+            encontrada = i;
+            break;
+        }
+    }
+    if (encontrada >= 0) {
+        lineas[encontrada] = nueva;
+    } else if (inicio >= 0) {
+        lineas.insert(ultima + 1, nueva);
+    } else {
+        if (!lineas.isEmpty() && !lineas.last().trimmed().isEmpty())
+            lineas.append(QString());
+        lineas.append(QLatin1Char('[') + seccion.trimmed() + QLatin1Char(']'));
+        lineas.append(nueva);
+    }
+
+    QSaveFile f(archivo);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.write(HaciaWindows1252(lineas.join(QLatin1String("\r\n")) + QLatin1String("\r\n")));
+    return f.commit();
+}

@@ -1,0 +1,122 @@
+#include "data/Teclado.h"
+
+#include "data/Rutinas.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace {
+// Character code of a key as the key filters see it: the typed character, or Backspace,
+// Enter and Esc; -1 for keys that type nothing (arrows, Delete, function keys).
+int codigoTecla(const QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Return: case Qt::Key_Enter: return 13;
+    case Qt::Key_Escape: return 27;
+    default: break;
+    }
+    const QString t = e->text();
+    if (t.size() != 1 || t[0].unicode() < 32 || t[0].unicode() == 127)
+        return -1;
+    return t[0].unicode();
+}
+} // namespace
+
+FiltroTeclas::FiltroTeclas(QLineEdit* caja, Tipo tipo) : QObject(caja), tipo_(tipo)
+{
+    caja->installEventFilter(this);
+}
+
+FiltroTeclas* FiltroTeclas::instalar(QLineEdit* caja, Tipo tipo) { return new FiltroTeclas(caja, tipo); }
+
+bool FiltroTeclas::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() != QEvent::KeyPress)
+        return false;
+    auto* caja = qobject_cast<QLineEdit*>(objeto);
+    auto* e = static_cast<QKeyEvent*>(evento);
+    // Shortcuts (copy, paste, select all) are not typing.
+    if (!caja || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    const int original = codigoTecla(e);
+    if (original < 0)
+        return false;
+    int tecla = original;
+    switch (tipo_) {
+    case Tipo::Numeros:
+        if (SoloNumeros(tecla))
+            UnSoloPunto(caja->text(), tecla);
+        break;
+    case Tipo::Enteros: SoloEnteros(tecla); break;
+    case Tipo::Mayusculas: Mayusculas(tecla); break;
+    case Tipo::Minusculas: Minusculas(tecla); break;
+    }
+    if (tecla == original)
+        return false;
+    if (tecla != 0 && !caja->isReadOnly())
+        caja->insert(QString(QChar(tecla)));
+    return true;
+}
+
+ConvencionTeclado::ConvencionTeclado(QWidget* pantalla) : QObject(pantalla), pantalla_(pantalla)
+{
+    qApp->installEventFilter(this);
+}
+
+ConvencionTeclado* ConvencionTeclado::instalar(QWidget* pantalla) { return new ConvencionTeclado(pantalla); }
+
+void ConvencionTeclado::excluir(QWidget* control) { excluidos_.insert(control); }
+
+void ConvencionTeclado::sinSeleccion(QWidget* control) { sinSeleccion_.insert(control); }
+
+bool ConvencionTeclado::dentroDe(const QSet<QWidget*>& conjunto, QWidget* w) const
+{
+    for (QWidget* c : conjunto)
+        if (c == w || c->isAncestorOf(w))
+            return true;
+    return false;
+}
+
+bool ConvencionTeclado::eventFilter(QObject* objeto, QEvent* evento)
+{
+    const QEvent::Type tipo = evento->type();
+    if (tipo != QEvent::KeyPress && tipo != QEvent::FocusIn)
+        return false;
+    auto* w = qobject_cast<QWidget*>(objeto);
+    if (!w || !pantalla_->isAncestorOf(w) || !pantalla_->isEnabled())
+        return false;
+    if (tipo == QEvent::FocusIn) {
+        if (!dentroDe(sinSeleccion_, w) &&
+            (qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w))) {
+            QPointer<QWidget> caja = w;
+            QTimer::singleShot(0, caja, [caja] { SeleccionarTexto(caja); });
+        }
+        return false;
+    }
+    auto* e = static_cast<QKeyEvent*>(evento);
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    const bool esc = e->key() == Qt::Key_Escape;
+    if ((!enter && !esc) || (e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    if (dentroDe(excluidos_, w))
+        return false;
+    // Enter on a button presses it.
+    if (auto* boton = qobject_cast<QAbstractButton*>(w); boton && enter) {
+        boton->click();
+        return true;
+    }
+    // An open drop-down list takes its own keys.
+    if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->view() && combo->view()->isVisible())
+        return false;
+    QKeyEvent tab(QEvent::KeyPress, enter ? Qt::Key_Tab : Qt::Key_Backtab,
+                  enter ? Qt::NoModifier : Qt::ShiftModifier);
+    QApplication::sendEvent(w, &tab);
+    return true;
+}

@@ -1,0 +1,57 @@
+#pragma once
+// Keyboard behaviour of the data-entry screens.
+//
+// FiltroTeclas applies one of the key filters to the keys typed into a text box (pasted text
+// is not filtered). ConvencionTeclado gives a screen the convention every data-entry screen
+// follows: the screen sees each key before its controls; Enter moves the focus to the next
+// control as Tab would and Esc to the previous one as Shift+Tab would, both consumed; entering a
+// text box selects its whole text. Enter on a button presses it.
+
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+
+class QLineEdit;
+class QWidget;
+
+class FiltroTeclas : public QObject {
+    Q_OBJECT
+public:
+    enum class Tipo {
+        Numeros,     // SoloNumeros, then UnSoloPunto with the box's text
+        Enteros,     // SoloEnteros
+        Mayusculas,
+        Minusculas,
+    };
+    // Installs itself on the box and lives as long as it.
+    static FiltroTeclas* instalar(QLineEdit* caja, Tipo tipo);
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    FiltroTeclas(QLineEdit* caja, Tipo tipo);
+    Tipo tipo_;
+};
+
+class ConvencionTeclado : public QObject {
+    Q_OBJECT
+public:
+    // Lives as long as the screen.
+    static ConvencionTeclado* instalar(QWidget* pantalla);
+
+    // Keys in this control (and inside it) are left to it: a grid where Enter chooses a row.
+    void excluir(QWidget* control);
+    // Entering this box does not select its text.
+    void sinSeleccion(QWidget* control);
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    explicit ConvencionTeclado(QWidget* pantalla);
+    bool dentroDe(const QSet<QWidget*>& conjunto, QWidget* w) const;
+    QWidget* pantalla_;
+    QSet<QWidget*> excluidos_;
+    QSet<QWidget*> sinSeleccion_;
+};

@@ -1,0 +1,5 @@
+#include "server/Version.h"
+
+namespace servidor {
+QString versionServidor() { return QStringLiteral("1"); }
+}
