@@ -8,8 +8,10 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <memory>
 
 class ServicioDialogos;
+class zCommon;
 
 struct AppState {
     // Program identity.
@@ -60,6 +62,8 @@ struct AppState {
     // Message boxes, file dialogs, starting programs and opening documents. Tests put a
     // scripted double here; the program puts the Qt implementation.
     ServicioDialogos* Dialogos = nullptr;
+    // The holder of the shared pictures (ListaDeIconos), made when first used.
+    std::shared_ptr<zCommon> Comun;
 };
 
 // The single instance, alive for the whole process.

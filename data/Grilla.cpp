@@ -1,0 +1,381 @@
+#include "data/Grilla.h"
+
+#include "data/DbGateway.h"
+#include "data/Formato.h"
+#include "data/Rutinas.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QScrollBar>
+
+ModeloGrilla::ModeloGrilla(QObject* parent) : QAbstractTableModel(parent) {}
+
+QVariant ModeloGrilla::data(const QModelIndex& indice, int rol) const
+{
+    if (!indice.isValid())
+        return {};
+    const Celda& c = filas_[indice.row()][indice.column()];
+    switch (rol) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return casillas.contains(indice.column()) ? QVariant() : QVariant(c.texto);
+    case Qt::CheckStateRole:
+        return casillas.contains(indice.column()) ? QVariant(int(c.marca)) : QVariant();
+    case Qt::BackgroundRole:
+        return c.fondo.isValid() ? QVariant(c.fondo) : QVariant();
+    case Qt::TextAlignmentRole:
+        if (alineaciones.contains(indice.column()))
+            return QVariant(int(alineaciones.value(indice.column())));
+        return {};
+    default:
+        return {};
+    }
+}
+
+bool ModeloGrilla::setData(const QModelIndex& indice, const QVariant& valor, int rol)
+{
+    if (!indice.isValid())
+        return false;
+    const int fila = indice.row() + 1;
+    const int columna = indice.column();
+    if (antesDeEditar && !antesDeEditar(fila, columna))
+        return false;
+    Celda& c = filas_[indice.row()][columna];
+    if (rol == Qt::CheckStateRole && casillas.contains(columna))
+        c.marca = static_cast<Qt::CheckState>(valor.toInt());
+    else if (rol == Qt::EditRole)
+        c.texto = valor.toString();
+    else
+        return false;
+    emit dataChanged(indice, indice);
+    if (despuesDeEditar)
+        despuesDeEditar(fila, columna);
+    return true;
+}
+
+QVariant ModeloGrilla::headerData(int seccion, Qt::Orientation orientacion, int rol) const
+{
+    if (orientacion == Qt::Horizontal && rol == Qt::DisplayRole)
+        return encabezados_.value(seccion);
+    return {};
+}
+
+Qt::ItemFlags ModeloGrilla::flags(const QModelIndex& indice) const
+{
+    if (!indice.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (indice.column() == 0)
+        return Qt::ItemIsEnabled;
+    if (editables.contains(indice.column()))
+        f |= casillas.contains(indice.column()) ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
+    return f;
+}
+
+void ModeloGrilla::setColumnas(int columnas)
+{
+    beginResetModel();
+    columnas_ = qMax(1, columnas);
+    while (encabezados_.size() < columnas_)
+        encabezados_.append(QString());
+    encabezados_ = encabezados_.mid(0, columnas_);
+    for (auto& f : filas_)
+        f.resize(columnas_);
+    endResetModel();
+}
+
+void ModeloGrilla::setEncabezado(int columna, const QString& texto)
+{
+    if (columna < 0 || columna >= columnas_)
+        return;
+    encabezados_[columna] = texto;
+    emit headerDataChanged(Qt::Horizontal, columna, columna);
+}
+
+void ModeloGrilla::setFilasDatos(int n)
+{
+    n = qMax(0, n);
+    const int actual = int(filas_.size());
+    if (n < actual) {
+        beginRemoveRows({}, n, actual - 1);
+        filas_.resize(n);
+        endRemoveRows();
+    } else if (n > actual) {
+        beginInsertRows({}, actual, n - 1);
+        filas_.resize(n, QVector<Celda>(columnas_));
+        endInsertRows();
+    }
+}
+
+void ModeloGrilla::insertarFila(int filaModelo, const QVector<Celda>& celdas)
+{
+    beginInsertRows({}, filaModelo, filaModelo);
+    QVector<Celda> fila = celdas;
+    fila.resize(columnas_);
+    filas_.insert(filaModelo, fila);
+    endInsertRows();
+}
+
+void ModeloGrilla::quitarFila(int filaModelo)
+{
+    beginRemoveRows({}, filaModelo, filaModelo);
+    filas_.removeAt(filaModelo);
+    endRemoveRows();
+}
+
+void ModeloGrilla::reemplazarTodo(QVector<QVector<Celda>>&& filas)
+{
+    beginResetModel();
+    filas_ = std::move(filas);
+    for (auto& f : filas_)
+        f.resize(columnas_);
+    endResetModel();
+}
+
+void ModeloGrilla::cambiada(int filaModelo, int columna)
+{
+    const QModelIndex i = index(filaModelo, columna);
+    emit dataChanged(i, i);
+}
+
+Grilla::Grilla(QWidget* parent) : QTableView(parent), modelo_(new ModeloGrilla(this))
+{
+    setModel(modelo_);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    horizontalHeader()->setStretchLastSection(false);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    setAlternatingRowColors(false);
+    setWordWrap(false);
+    setColumnWidth(0, 12);
+    connect(this, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& i) { emit dobleClic(i.row() + 1, i.column()); });
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& actual) { emit filaCambiada(actual.isValid() ? actual.row() + 1 : 0); });
+}
+
+void Grilla::setColumnas(int columnas)
+{
+    modelo_->setColumnas(columnas);
+    setColumnWidth(0, 12);
+}
+
+int Grilla::columnas() const { return modelo_->columnCount(); }
+
+int Grilla::filas() const { return modelo_->rowCount() + 1; }
+
+void Grilla::setFilas(int filas) { modelo_->setFilasDatos(filas - 1); }
+
+void Grilla::setEncabezado(int columna, const QString& texto) { modelo_->setEncabezado(columna, texto); }
+
+void Grilla::setEncabezados(const QStringList& textos)
+{
+    if (columnas() < textos.size() + 1)
+        setColumnas(int(textos.size()) + 1);
+    for (int i = 0; i < textos.size(); ++i)
+        setEncabezado(i + 1, textos[i]);
+}
+
+QString Grilla::encabezado(int columna) const { return modelo_->encabezado(columna); }
+
+QString Grilla::texto(int fila, int columna) const
+{
+    if (fila == 0)
+        return encabezado(columna);
+    if (fila < 1 || fila >= filas() || columna < 0 || columna >= columnas())
+        return QString();
+    return modelo_->celda(fila - 1, columna).texto;
+}
+
+void Grilla::setTexto(int fila, int columna, const QString& texto)
+{
+    if (fila == 0) {
+        setEncabezado(columna, texto);
+        return;
+    }
+    if (fila < 1 || fila >= filas() || columna < 0 || columna >= columnas())
+        return;
+    modelo_->celda(fila - 1, columna).texto = texto;
+    modelo_->cambiada(fila - 1, columna);
+}
+
+QString Grilla::aTexto(int columna, const QVariant& valor) const
+{
+    const QString patron = formatos_.value(columna);
+    if (valor.isNull() || !valor.isValid())
+        return QString();
+    if (patron.isEmpty()) {
+        if (valor.typeId() == QMetaType::Double)
+            return NumeroPlano(valor.toDouble());
+        return valor.toString();
+    }
+    return Formato(valor, patron);
+}
+
+void Grilla::setValor(int fila, int columna, const QVariant& valor) { setTexto(fila, columna, aTexto(columna, valor)); }
+
+double Grilla::valor(int fila, int columna) const { return ValorNumerico(texto(fila, columna)); }
+
+int Grilla::agregarFila(const QStringList& celdas)
+{
+    QVector<ModeloGrilla::Celda> fila(columnas());
+    for (int i = 0; i < celdas.size() && i + 1 < fila.size(); ++i)
+        fila[i + 1].texto = celdas[i];
+    modelo_->insertarFila(modelo_->rowCount(), fila);
+    return filas() - 1;
+}
+
+void Grilla::eliminarFila(int fila)
+{
+    if (fila >= 1 && fila < filas())
+        modelo_->quitarFila(fila - 1);
+}
+
+void Grilla::setFormatoColumna(int columna, const QString& patron)
+{
+    formatos_[columna] = patron;
+    if (!patron.contains(QLatin1Char('y'), Qt::CaseInsensitive) && !patron.isEmpty())
+        setAlineacion(columna, Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void Grilla::setColumnaOculta(int columna, bool oculta) { setColumnHidden(columna, oculta); }
+
+void Grilla::setAlineacion(int columna, Qt::Alignment alineacion) { modelo_->alineaciones[columna] = alineacion; }
+
+void Grilla::setColumnaCasilla(int columna, bool casilla)
+{
+    if (casilla)
+        modelo_->casillas.insert(columna);
+    else
+        modelo_->casillas.remove(columna);
+}
+
+bool Grilla::marcada(int fila, int columna) const
+{
+    if (fila < 1 || fila >= filas())
+        return false;
+    return modelo_->celda(fila - 1, columna).marca == Qt::Checked;
+}
+
+void Grilla::setMarcada(int fila, int columna, bool marcada)
+{
+    if (fila < 1 || fila >= filas())
+        return;
+    modelo_->celda(fila - 1, columna).marca = marcada ? Qt::Checked : Qt::Unchecked;
+    modelo_->cambiada(fila - 1, columna);
+}
+
+void Grilla::setColorCelda(int fila, int columna, const QColor& fondo)
+{
+    if (fila < 1 || fila >= filas())
+        return;
+    modelo_->celda(fila - 1, columna).fondo = fondo;
+    modelo_->cambiada(fila - 1, columna);
+}
+
+void Grilla::setColorFila(int fila, const QColor& fondo)
+{
+    for (int c = 1; c < columnas(); ++c)
+        setColorCelda(fila, c, fondo);
+}
+
+QColor Grilla::colorCelda(int fila, int columna) const
+{
+    if (fila < 1 || fila >= filas())
+        return QColor();
+    return modelo_->celda(fila - 1, columna).fondo;
+}
+
+int Grilla::filaActual() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.row() + 1 : 0;
+}
+
+void Grilla::setFilaActual(int fila, int columna)
+{
+    if (fila < 1 || fila >= filas()) {
+        setCurrentIndex(QModelIndex());
+        return;
+    }
+    const int c = columna >= 0 ? columna : qMax(1, columnaActual());
+    setCurrentIndex(modelo_->index(fila - 1, qMin(c, columnas() - 1)));
+}
+
+int Grilla::columnaActual() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.column() : 0;
+}
+
+void Grilla::setColumnasEditables(const QSet<int>& columnas) { modelo_->editables = columnas; }
+
+void Grilla::setAntesDeEditar(std::function<bool(int, int)> f) { modelo_->antesDeEditar = std::move(f); }
+
+void Grilla::setDespuesDeEditar(std::function<void(int, int)> f) { modelo_->despuesDeEditar = std::move(f); }
+
+void Grilla::ajustarColumnas(int desde)
+{
+    const QFontMetrics fm(font());
+    const QFontMetrics fmEncabezado(horizontalHeader()->font());
+    // On a large grid the widest of the first rows stands for the rest.
+    const int muestra = qMin(modelo_->rowCount(), 2000);
+    for (int c = qMax(desde, 1); c < columnas(); ++c) {
+        if (isColumnHidden(c))
+            continue;
+        int ancho = fmEncabezado.horizontalAdvance(encabezado(c)) + 18;
+        if (modelo_->casillas.contains(c))
+            ancho = qMax(ancho, 28);
+        for (int r = 0; r < muestra; ++r)
+            ancho = qMax(ancho, fm.horizontalAdvance(modelo_->celda(r, c).texto) + 14);
+        setColumnWidth(c, qMin(ancho, 600));
+    }
+}
+
+QString Grilla::copiarBloque(int fila1, int columna1, int fila2, int columna2) const
+{
+    QStringList lineas;
+    for (int f = qMin(fila1, fila2); f <= qMax(fila1, fila2); ++f) {
+        QStringList celdas;
+        for (int c = qMin(columna1, columna2); c <= qMax(columna1, columna2); ++c) {
+            if (f >= 1 && modelo_->casillas.contains(c))
+                celdas << (marcada(f, c) ? QStringLiteral("1") : QStringLiteral("0"));
+            else
+                celdas << texto(f, c);
+        }
+        lineas << celdas.join(QLatin1Char('\t'));
+    }
+    return lineas.join(QLatin1Char('\n'));
+}
+
+void Grilla::vincular(const TablaDatos& datos)
+{
+    setColumnas(int(datos.columnas.size()) + 1);
+    for (int i = 0; i < datos.columnas.size(); ++i)
+        setEncabezado(i + 1, datos.columnas[i]);
+    QVector<QVector<ModeloGrilla::Celda>> filas;
+    filas.reserve(datos.filas.size());
+    for (const auto& origen : datos.filas) {
+        QVector<ModeloGrilla::Celda> fila(columnas());
+        for (int i = 0; i < origen.size() && i + 1 < fila.size(); ++i)
+            fila[i + 1].texto = aTexto(i + 1, origen[i]);
+        filas.append(std::move(fila));
+    }
+    modelo_->reemplazarTodo(std::move(filas));
+}
+
+void Grilla::keyPressEvent(QKeyEvent* evento)
+{
+    emit teclaPresionada(evento->key(), evento->modifiers());
+    if (evento->isAccepted() && evento->key() == Qt::Key_Delete && state() != EditingState) {
+        // Delete belongs to the screen (remove a line), not to the cell.
+        return;
+    }
+    QTableView::keyPressEvent(evento);
+}

@@ -1,0 +1,137 @@
+#pragma once
+// The grid of the data screens: a blank fixed column 0 and a header row 0; data rows start at
+// row 1. Cells hold the text shown (numbers are written through the column's format), check-box
+// cells a ticked state, and may carry a background colour. Only the columns a screen names can
+// be edited, with "before edit" and "after edit" hooks. Built on model/view, so a result of
+// 100,000 rows fills and scrolls at once.
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QHash>
+#include <QSet>
+#include <QTableView>
+#include <QVector>
+#include <functional>
+
+class Resultado;
+struct TablaDatos;
+
+class ModeloGrilla : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    struct Celda {
+        QString texto;
+        Qt::CheckState marca = Qt::Unchecked;
+        QColor fondo;
+    };
+
+    explicit ModeloGrilla(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& = QModelIndex()) const override { return int(filas_.size()); }
+    int columnCount(const QModelIndex& = QModelIndex()) const override { return columnas_; }
+    QVariant data(const QModelIndex& indice, int rol) const override;
+    bool setData(const QModelIndex& indice, const QVariant& valor, int rol) override;
+    QVariant headerData(int seccion, Qt::Orientation orientacion, int rol) const override;
+    Qt::ItemFlags flags(const QModelIndex& indice) const override;
+
+    // Grid rows and columns: row 0 is the header, model row r is grid row r + 1.
+    void setColumnas(int columnas);
+    void setEncabezado(int columna, const QString& texto);
+    QString encabezado(int columna) const { return encabezados_.value(columna); }
+    void setFilasDatos(int n);
+    void insertarFila(int filaModelo, const QVector<Celda>& celdas);
+    void quitarFila(int filaModelo);
+    void reemplazarTodo(QVector<QVector<Celda>>&& filas);
+
+    Celda& celda(int filaModelo, int columna) { return filas_[filaModelo][columna]; }
+    const Celda& celda(int filaModelo, int columna) const { return filas_[filaModelo][columna]; }
+    void cambiada(int filaModelo, int columna);
+
+    QSet<int> editables;
+    QSet<int> casillas;
+    QHash<int, Qt::Alignment> alineaciones;
+    std::function<bool(int fila, int columna)> antesDeEditar;
+    std::function<void(int fila, int columna)> despuesDeEditar;
+
+private:
+    int columnas_ = 1;
+    QStringList encabezados_;
+    QVector<QVector<Celda>> filas_;
+};
+
+class Grilla : public QTableView {
+    Q_OBJECT
+public:
+    explicit Grilla(QWidget* parent = nullptr);
+
+    // Columns including the fixed column 0; rows including the header row 0.
+    void setColumnas(int columnas);
+    int columnas() const;
+    int filas() const;
+    // Sets the number of rows (header included): 1 leaves only the header.
+    void setFilas(int filas);
+    void limpiar() { setFilas(1); }
+
+    void setEncabezado(int columna, const QString& texto);
+    void setEncabezados(const QStringList& textos); // columns 1.. in order
+    QString encabezado(int columna) const;
+
+    QString texto(int fila, int columna) const;
+    void setTexto(int fila, int columna, const QString& texto);
+    // Writes a value through the column's format (amounts, rates, dates).
+    void setValor(int fila, int columna, const QVariant& valor);
+    double valor(int fila, int columna) const; // ValorNumerico of the cell
+    // Appends a data row; `celdas` fill columns 1, 2, … (column 0 stays blank).
+    int agregarFila(const QStringList& celdas = QStringList());
+    void eliminarFila(int fila);
+
+    void setFormatoColumna(int columna, const QString& patron);
+    QString formatoColumna(int columna) const { return formatos_.value(columna); }
+    void setColumnaOculta(int columna, bool oculta);
+    bool columnaOculta(int columna) const { return isColumnHidden(columna); }
+    void setAlineacion(int columna, Qt::Alignment alineacion);
+
+    // Check-box cells.
+    void setColumnaCasilla(int columna, bool casilla = true);
+    bool marcada(int fila, int columna) const;
+    void setMarcada(int fila, int columna, bool marcada);
+
+    void setColorCelda(int fila, int columna, const QColor& fondo);
+    void setColorFila(int fila, const QColor& fondo);
+    QColor colorCelda(int fila, int columna) const;
+
+    // Current row and column, grid numbering (0 when there is no current data row).
+    int filaActual() const;
+    void setFilaActual(int fila, int columna = -1);
+    int columnaActual() const;
+    // A row counts as selected when the current row is 1 or more and there is a data row.
+    bool haySeleccion() const { return filaActual() >= 1 && filas() > 1; }
+
+    // Editing: only these columns; hooks run before (may refuse) and after each edit.
+    void setColumnasEditables(const QSet<int>& columnas);
+    void setAntesDeEditar(std::function<bool(int fila, int columna)> f);
+    void setDespuesDeEditar(std::function<void(int fila, int columna)> f);
+
+    // Fits columns 1 to the last to their contents (a sample of the rows on large grids).
+    void ajustarColumnas(int desde = 1);
+    // The block between two cells as tab-separated text, rows separated by line breaks.
+    QString copiarBloque(int fila1, int columna1, int fila2, int columna2) const;
+    // Fills the grid from a result: one column per result column from column 1, header =
+    // column names, values written through the column formats.
+    void vincular(const TablaDatos& datos);
+
+    ModeloGrilla* modelo() const { return modelo_; }
+
+signals:
+    void teclaPresionada(int tecla, Qt::KeyboardModifiers modificadores);
+    void dobleClic(int fila, int columna);
+    void filaCambiada(int fila);
+
+protected:
+    void keyPressEvent(QKeyEvent* evento) override;
+
+private:
+    QString aTexto(int columna, const QVariant& valor) const;
+    ModeloGrilla* modelo_;
+    QHash<int, QString> formatos_;
+};

@@ -1,0 +1,153 @@
+#include "data/Pantallas.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QWidget>
+
+Validacion::Validacion(QWidget* pantalla) : QObject(pantalla), pantalla_(pantalla)
+{
+    connect(qApp, &QApplication::focusChanged, this, &Validacion::focoCambiado);
+}
+
+Validacion* Validacion::instalar(QWidget* pantalla) { return new Validacion(pantalla); }
+
+void Validacion::regla(QWidget* control, std::function<bool()> cumple) { reglas_.insert(control, std::move(cumple)); }
+
+void Validacion::sinValidar(QWidget* control) { libres_.insert(control); }
+
+bool Validacion::validarFoco()
+{
+    QWidget* foco = QApplication::focusWidget();
+    for (QWidget* w = foco; w && w != pantalla_; w = w->parentWidget()) {
+        auto it = reglas_.find(w);
+        if (it != reglas_.end()) {
+            validando_ = true;
+            const bool ok = it.value()();
+            validando_ = false;
+            return ok;
+        }
+    }
+    return true;
+}
+
+void Validacion::focoCambiado(QWidget* antes, QWidget* ahora)
+{
+    if (validando_ || !antes || !ahora || !pantalla_->isAncestorOf(ahora))
+        return;
+    // The control with the rule may be the box itself or a widget inside it (a combo's editor).
+    QWidget* control = nullptr;
+    for (QWidget* w = antes; w && w != pantalla_; w = w->parentWidget())
+        if (reglas_.contains(w)) {
+            control = w;
+            break;
+        }
+    if (!control || control == ahora || control->isAncestorOf(ahora))
+        return;
+    for (QWidget* libre : std::as_const(libres_))
+        if (libre == ahora || libre->isAncestorOf(ahora))
+            return;
+    validando_ = true;
+    const bool ok = reglas_.value(control)();
+    validando_ = false;
+    if (ok)
+        return;
+    // The press that moved the focus must not act: swallow it and keep the focus here.
+    if (bloqueado_)
+        bloqueado_->removeEventFilter(this);
+    bloqueado_ = ahora;
+    ahora->installEventFilter(this);
+    // Going back is not leaving the other control: no rule runs for it.
+    QPointer<QWidget> volver = control;
+    validando_ = true;
+    control->setFocus(Qt::OtherFocusReason);
+    validando_ = false;
+    QTimer::singleShot(0, this, [this, volver] {
+        if (bloqueado_) {
+            bloqueado_->removeEventFilter(this);
+            bloqueado_ = nullptr;
+        }
+        if (volver && !volver->hasFocus() && volver->isEnabled() && volver->isVisible()) {
+            validando_ = true;
+            volver->setFocus(Qt::OtherFocusReason);
+            validando_ = false;
+        }
+    });
+}
+
+bool Validacion::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto != bloqueado_)
+        return false;
+    switch (evento->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        return true;
+    case QEvent::MouseButtonRelease:
+        // The press is over: later presses act again.
+        bloqueado_->removeEventFilter(this);
+        bloqueado_ = nullptr;
+        return true;
+    default:
+        return false;
+    }
+}
+
+namespace {
+class FiltroConsulta : public QObject {
+public:
+    FiltroConsulta(QWidget* caja, std::function<void()> abrir) : QObject(caja), abrir_(std::move(abrir))
+    {
+        caja->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::MouseButtonDblClick) {
+            abrir_();
+            return true;
+        }
+        if (evento->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F1 &&
+            !static_cast<QKeyEvent*>(evento)->isAutoRepeat()) {
+            abrir_();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> abrir_;
+};
+} // namespace
+
+void AlPedirConsulta(QWidget* caja, std::function<void()> abrir) { new FiltroConsulta(caja, std::move(abrir)); }
+
+void DevolverFoco(QWidget* llamadora)
+{
+    if (!llamadora)
+        return;
+    llamadora->setEnabled(true);
+    QWidget* ventana = llamadora->window();
+    if (ventana->isVisible()) {
+        ventana->activateWindow();
+        ventana->raise();
+    }
+    llamadora->setFocus(Qt::OtherFocusReason);
+}
+
+void AbrirEncadenada(QWidget* llamadora, QWidget* abierta)
+{
+    if (llamadora)
+        llamadora->setEnabled(false);
+    QPointer<QWidget> quien = llamadora;
+    QObject::connect(abierta, &QObject::destroyed, qApp, [quien] { DevolverFoco(quien); });
+    abierta->show();
+    abierta->activateWindow();
+    abierta->raise();
+}
+
+RelojArena::RelojArena() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+
+RelojArena::~RelojArena() { QApplication::restoreOverrideCursor(); }

@@ -1,0 +1,58 @@
+#pragma once
+// How screens work together: field validation when the focus leaves a control, lookups opened
+// from a code box, chains of screens (the opener waits disabled until the opened screen
+// closes), and the hourglass pointer during long work.
+
+#include <QObject>
+#include <QHash>
+#include <QPointer>
+#include <QSet>
+#include <functional>
+
+class QWidget;
+
+// Field validation of one screen. When the focus leaves a control that has a rule for another
+// control of the same screen, the rule runs; a rule that fails keeps the focus in its control,
+// and the press that took the focus away (a button, a box) does not act. Controls marked as not
+// triggering validation ("Salida", "Salir") can always be used.
+class Validacion : public QObject {
+    Q_OBJECT
+public:
+    static Validacion* instalar(QWidget* pantalla);
+
+    void regla(QWidget* control, std::function<bool()> cumple);
+    void sinValidar(QWidget* control);
+    // Runs the rule of the control that has the focus, as leaving it would; true when it holds
+    // (or there is none). Buttons that act without the focus call this first.
+    bool validarFoco();
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    explicit Validacion(QWidget* pantalla);
+    void focoCambiado(QWidget* antes, QWidget* ahora);
+    QWidget* pantalla_;
+    QHash<QWidget*, std::function<bool()>> reglas_;
+    QSet<QWidget*> libres_;
+    bool validando_ = false;
+    QPointer<QWidget> bloqueado_; // the control whose press is swallowed after a failed rule
+};
+
+// Opens a lookup from a code box: on a double-click or when F1 is released in it.
+void AlPedirConsulta(QWidget* caja, std::function<void()> abrir);
+
+// Shows `abierta` after disabling `llamadora`; when `abierta` is destroyed or hidden for good
+// the caller is enabled again and gets the focus.
+void AbrirEncadenada(QWidget* llamadora, QWidget* abierta);
+// Enables a caller and gives it the focus (a screen closing calls this for its opener).
+void DevolverFoco(QWidget* llamadora);
+
+// The hourglass pointer for the life of the object.
+class RelojArena {
+public:
+    RelojArena();
+    ~RelojArena();
+    RelojArena(const RelojArena&) = delete;
+    RelojArena& operator=(const RelojArena&) = delete;
+};

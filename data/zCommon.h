@@ -1,0 +1,40 @@
+#pragma once
+// The holder of what all screens share: the image list ListaDeIconos (26 built-in pictures at
+// positions 1 to 26 and the company's own logo at 27, key "OX") and the decoding of a stored
+// picture.
+
+#include <QByteArray>
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QPixmap>
+#include <QString>
+
+class ListaIconos {
+public:
+    ListaIconos();
+    // The picture at a 1-based position; a null picture outside the list.
+    QPixmap imagen(int posicion) const;
+    QPixmap imagen(const QString& clave) const;
+    int cantidad() const { return int(imagenes_.size()); }
+    // Adds (or replaces) the picture at `posicion`, with a key.
+    void poner(int posicion, const QPixmap& imagen, const QString& clave);
+
+private:
+    QList<QPixmap> imagenes_;
+    QHash<QString, int> claves_;
+};
+
+class zCommon {
+public:
+    ListaIconos ListaDeIconos;
+    // Decodes a stored picture (PNG, JPEG, BMP, GIF…); a null image when it is not one.
+    static QImage DecodificarImagen(const QByteArray& datos);
+    // The application's icon.
+    static QIcon IconoAplicacion();
+};
+
+// The one holder, made when first used.
+zCommon& Comun();
+// One of the 26 built-in pictures (1..26), drawn at the given size.
+QPixmap DibujarIcono(int numero, int lado = 64);
