@@ -44,7 +44,6 @@ fLogin* Main(const QString& argumentos)
 {
     LeerLineaComando(argumentos);
     auto* login = new fLogin;
-    login->setAttribute(Qt::WA_DeleteOnClose);
     login->setWindowTitle(TituloLogin());
     login->Modulo->setText(QStringLiteral("Brevaluxion Cobros ®"));
     login->show();

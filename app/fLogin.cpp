@@ -1,12 +1,19 @@
 #include "app/fLogin.h"
 
 #include "app/AppState.h"
+#include "app/frmCat_Conexiones.h"
+#include "app/frmMenu.h"
+#include "data/ComboMultiple.h"
+#include "data/Controles.h"
+#include "data/DbGateway.h"
+#include "data/Dialogos.h"
 #include "data/Ini.h"
+#include "data/Pantallas.h"
 #include "data/Rutinas.h"
 #include "data/Teclado.h"
+#include "data/zCommon.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QDir>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -19,13 +26,15 @@
 fLogin::fLogin(QWidget* parent) : QWidget(parent, Qt::Tool)
 {
     setObjectName(QStringLiteral("fLogin"));
+    setWindowIcon(zCommon::IconoAplicacion());
     Modulo = new QLabel(this);
     Modulo->setObjectName(QStringLiteral("Modulo"));
     QFont grande = Modulo->font();
     grande.setPointSizeF(grande.pointSizeF() * 1.6);
     grande.setBold(true);
     Modulo->setFont(grande);
-    Modulo->setAlignment(Qt::AlignCenter);
+    auto* logo = new QLabel(this);
+    logo->setPixmap(DibujarIcono(1, 48));
 
     tUsuario = new QLineEdit(this);
     tUsuario->setObjectName(QStringLiteral("tUsuario"));
@@ -38,7 +47,7 @@ fLogin::fLogin(QWidget* parent) : QWidget(parent, Qt::Tool)
     tClave->setEchoMode(QLineEdit::Password);
     FiltroTeclas::instalar(tClave, FiltroTeclas::Tipo::Minusculas);
 
-    IdConexion = new QComboBox(this);
+    IdConexion = new ComboMultiple(this);
     IdConexion->setObjectName(QStringLiteral("IdConexion"));
     IdConexion->setMinimumWidth(260);
 
@@ -48,6 +57,12 @@ fLogin::fLogin(QWidget* parent) : QWidget(parent, Qt::Tool)
     cEmpresas->setObjectName(QStringLiteral("cEmpresas"));
     cSalir = new QPushButton(QStringLiteral("Salir"), this);
     cSalir->setObjectName(QStringLiteral("cSalir"));
+
+    auto* titulo = new QHBoxLayout;
+    titulo->addStretch();
+    titulo->addWidget(logo);
+    titulo->addWidget(Modulo);
+    titulo->addStretch();
 
     auto* campos = new QFormLayout;
     campos->setLabelAlignment(Qt::AlignRight);
@@ -64,7 +79,7 @@ fLogin::fLogin(QWidget* parent) : QWidget(parent, Qt::Tool)
     auto* principal = new QVBoxLayout(this);
     principal->setContentsMargins(24, 20, 24, 20);
     principal->setSpacing(14);
-    principal->addWidget(Modulo);
+    principal->addLayout(titulo);
     principal->addLayout(campos);
     principal->addLayout(botones);
 
@@ -76,7 +91,8 @@ fLogin::fLogin(QWidget* parent) : QWidget(parent, Qt::Tool)
 
     ConvencionTeclado::instalar(this);
     connect(cLogIn, &QPushButton::clicked, this, &fLogin::Ingresar);
-    connect(cSalir, &QPushButton::clicked, qApp, [] { QApplication::exit(0); });
+    connect(cEmpresas, &QPushButton::clicked, this, &fLogin::AdministrarEmpresas);
+    connect(cSalir, &QPushButton::clicked, this, [] { Dialogos().terminarPrograma(); });
 
     CargarConexiones();
     App().CambiarClave = false;
@@ -88,7 +104,7 @@ fLogin::fLogin(QWidget* parent) : QWidget(parent, Qt::Tool)
 
 void fLogin::CargarConexiones()
 {
-    IdConexion->clear();
+    IdConexion->limpiar();
     App().ArchivoIni = QDir(App().CarpetaPrograma).filePath(QStringLiteral("Vrak.ini"));
     const QString archivo = App().ArchivoIni;
     const int n = LeerIni(archivo, QStringLiteral("GENERAL"), QStringLiteral("CONEXIONES"), QStringLiteral("0")).toInt();
@@ -98,14 +114,40 @@ void fLogin::CargarConexiones()
         QStringList valores;
         for (const char* clave : claves)
             valores << LeerIni(archivo, seccion, QString::fromLatin1(clave), QString());
-        IdConexion->addItem(valores[0], valores);
+        IdConexion->agregarFila(valores.join(QLatin1Char(';')));
     }
-    IdConexion->setCurrentIndex(IdConexion->count() > 0 ? 0 : -1);
+    if (IdConexion->count() > 0)
+        IdConexion->elegirFila(0);
 }
 
-QString fLogin::columnaConexion(int columna) const
+bool fLogin::event(QEvent* evento)
 {
-    return IdConexion->currentData().toStringList().value(columna);
+    // Each time the screen becomes active after opening or after another screen of the
+    // program gave it back (not after a message box), an automatic login runs again.
+    if (evento->type() == QEvent::WindowActivate && ingresoPendiente_) {
+        ingresoPendiente_ = false;
+        if (App().AutoIngreso)
+            QMetaObject::invokeMethod(this, &fLogin::ingresoAutomatico, Qt::QueuedConnection);
+    }
+    return QWidget::event(evento);
+}
+
+void fLogin::ingresoAutomatico()
+{
+    const AppState& app = App();
+    tUsuario->setText(app.ArgUsuario);
+    tClave->setText(app.ArgClave);
+    IdConexion->elegirFila(int(ValorNumerico(app.ArgConexion)));
+    Ingresar();
+}
+
+void fLogin::AdministrarEmpresas()
+{
+    auto* empresas = new frmCat_Conexiones([this] {
+        CargarConexiones();
+        ingresoPendiente_ = true;
+    });
+    AbrirEncadenada(this, empresas);
 }
 
 void fLogin::Ingresar()
@@ -120,15 +162,115 @@ void fLogin::Ingresar()
         tUsuario->setFocus();
         return;
     }
-    if (ValorNumerico(columnaConexion(5)) != 0)
+    if (ValorNumerico(IdConexion->columna(5)) != 0) {
         IniciarSesionWS();
-    else
+        return;
+    }
+    // While the login runs the screen takes no input.
+    setEnabled(false);
+    {
+        RelojArena reloj;
         IniciarSesion();
+    }
+    setEnabled(true);
 }
 
 void fLogin::IniciarSesionWS() { MensajeError(QStringLiteral("No implementado")); }
 
 void fLogin::IniciarSesion()
 {
-    // The database login comes with the gateway.
+    AppState& app = App();
+    const QString servidor = IdConexion->columna(1);
+    if (IdConexion->filaElegida() < 0) {
+        MensajeError(QStringLiteral("No hay empresas configuradas: agregue una con \"Administrar Empresas\""));
+        return;
+    }
+    app.CadenaConexion = DbGateway::CadenaEmpresa(servidor);
+    app.CadenaComun = DbGateway::CadenaSistema(servidor);
+    if (!DbGateway::AbrirConexion(QStringLiteral("S"), 10))
+        return;
+    QString error, nombre;
+    qint64 cambiar = 0;
+    try {
+        Resultado r = DbGateway::Ejecutar(QStringLiteral("Exec zevGetUsuarios @Opcion='03', @IdUsuario=") +
+                                          Sql::Texto(tUsuario->text()) + QStringLiteral(", @Contrasena=") +
+                                          Sql::Texto(tClave->text()) + QStringLiteral(", @Modulo=") +
+                                          Sql::Texto(app.CodigoModulo));
+        error = r.textoONulo(QStringLiteral("Error"));
+        if (error.isEmpty()) {
+            nombre = r.textoONulo(QStringLiteral("Usuario"));
+            cambiar = r.esNulo(QStringLiteral("ResetPassword")) ? 0 : r.entero(QStringLiteral("ResetPassword"));
+        }
+        r.cerrar();
+    } catch (const ErrorBD& e) {
+        DbGateway::CerrarConexion();
+        MensajeError(e.texto());
+        return;
+    }
+    DbGateway::CerrarConexion();
+    if (!error.isEmpty()) {
+        MensajeError(error);
+        return;
+    }
+    app.NombreUsuario = nombre;
+    auto* menu = new frmMenu;
+    app.UsuarioActual = tUsuario->text();
+    app.ServidorActual = servidor;
+    if (cambiar == 1)
+        app.CambiarClave = true;
+    if (!CargarEmpresa() || !VerificarVersion()) {
+        delete menu;
+        return;
+    }
+    menu->SBMain->setPanel(1, app.NombreUsuario);
+    menu->SBMain->setPanel(2, IdConexion->columna(0));
+    menu->SBMain->setPanel(3, app.VersionPrograma);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->show();
+    menu->activateWindow();
+    menu_ = menu;
+    hide();
+    deleteLater();
+}
+
+bool fLogin::CargarEmpresa()
+{
+    AppState& app = App();
+    return DbGateway::Operacion([&] {
+        Resultado r = DbGateway::AbrirEstatico(QStringLiteral("SELECT * FROM SYSDATA"));
+        app.NombreEmpresa = r.texto(QStringLiteral("NOMCORP"));
+        app.MonedaVenta = r.texto(QStringLiteral("MONEDA_VENTA"));
+        app.IndiceLogo = int(r.entero(QStringLiteral("LOGO_INDEX")));
+        app.FormatoCuentas = r.textoONulo(QStringLiteral("ContaFormatoCuentas"));
+        if (!r.esNulo(QStringLiteral("LOGO"))) {
+            // A stored logo that is not a picture leaves the built-in one.
+            const QImage logo = zCommon::DecodificarImagen(r.valor(QStringLiteral("LOGO")).toByteArray());
+            if (!logo.isNull()) {
+                Comun().ListaDeIconos.poner(27, QPixmap::fromImage(logo), QStringLiteral("OX"));
+                app.IndiceLogo = 27;
+            }
+        }
+        app.CmdUsuariosDisponibles = QStringLiteral("EXEC zevGetUsuarios @OPCION='C'");
+        r.cerrar();
+        DbGateway::Ejecutar(QStringLiteral("Update Usuarios Set LastLogin=GetDate() Where IdUsuario=") +
+                            Sql::Texto(app.UsuarioActual));
+    });
+}
+
+bool fLogin::VerificarVersion()
+{
+    AppState& app = App();
+    QString version;
+    if (!DbGateway::Operacion([&] { version = DbGateway::Ejecutar(QStringLiteral("SELECT IKVER FROM SYSDATA")).texto(QStringLiteral("IKVER")); }))
+        return false;
+    // Compared as plain text, character by character.
+    if (!(version > app.VersionPrograma))
+        return true;
+    const QString linea = QDir::toNativeSeparators(QDir(app.CarpetaPrograma).filePath(QStringLiteral("VrakUpdate"))) +
+                          QStringLiteral(" /s ") + app.ServidorActual.trimmed() + QStringLiteral(" /m 8") +
+                          QStringLiteral(" /u ") + tUsuario->text() + QStringLiteral(" /p ") + tClave->text() +
+                          QStringLiteral(" /c ") + QString::number(IdConexion->filaElegida());
+    Dialogos().iniciarPrograma(linea, true);
+    Dialogos().terminarPrograma();
+    return false;
 }

@@ -1,12 +1,14 @@
 #pragma once
-// The login screen: the company connection, the user id and the password.
+// The login screen: the company connection, the user id and the password. A successful login
+// loads the company, checks the program's version and shows the main menu.
 
 #include <QWidget>
 
-class QComboBox;
+class ComboMultiple;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class frmMenu;
 
 class fLogin : public QWidget {
     Q_OBJECT
@@ -16,7 +18,7 @@ public:
     QLabel* Modulo;
     QLineEdit* tUsuario;
     QLineEdit* tClave;
-    QComboBox* IdConexion;
+    ComboMultiple* IdConexion;
     QPushButton* cLogIn;
     QPushButton* cEmpresas;
     QPushButton* cSalir;
@@ -24,10 +26,20 @@ public:
     // Reloads the company list from Vrak.ini and selects the first entry.
     void CargarConexiones();
     void Ingresar();
+    void AdministrarEmpresas();
+    // The menu shown by the last successful login (for the tests that follow it).
+    frmMenu* menu() const { return menu_; }
+
+protected:
+    bool event(QEvent* evento) override;
 
 private:
     void IniciarSesion();
     void IniciarSesionWS();
-    // Value of column `columna` (0 NOMBRE .. 5 WEBSERVICE) of the selected entry.
-    QString columnaConexion(int columna) const;
+    bool CargarEmpresa();
+    // False when the program was ended to start the updater.
+    bool VerificarVersion();
+    void ingresoAutomatico();
+    bool ingresoPendiente_ = true;
+    frmMenu* menu_ = nullptr;
 };

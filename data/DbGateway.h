@@ -66,7 +66,9 @@ public:
     QVariant valor(const QString& columna) const;
     bool esNulo(const QString& columna) const;
     // Value conventions: a Null read as text, number or date is an ErrorBD; integers round to
-    // the nearest whole number.
+    // the nearest whole number. As text, numbers are written plainly (1500.5), dates as
+    // "yyyy-MM-dd HH:mm:ss" ("yyyy-MM-dd" at midnight) and flags as "true"/"false"; a text
+    // read as a number or date must be one ("12.5", "2024-03-05"), or it is an ErrorBD.
     QString texto(const QString& columna) const;
     double numero(const QString& columna) const;
     qint64 entero(const QString& columna) const;
@@ -99,6 +101,9 @@ QString CadenaEmpresa(const QString& servidor);
 QString CadenaSistema(const QString& servidor);
 // The Data Source of a connection text.
 QString ServidorDeCadena(const QString& cadena);
+// The value of one key of a connection text ("Initial Catalog", "User ID"...), by name without
+// regard to case; empty when the text lacks it.
+QString ValorDeCadena(const QString& cadena, const QString& clave);
 
 // Opens a new current connection on AppState's CadenaConexion. Cursor mode "S" selects
 // server-side cursors; `segundos` is both the connection and the command time-out (0 = none).
@@ -140,7 +145,8 @@ QString Texto(const QString& valor);
 // Plain decimal number: "." separator, no grouping, no exponent (1500.5, 12, -3).
 QString Numero(double valor);
 QString Numero(qint64 valor);
-// A date as 'yyyy-MM-dd'.
+inline QString Numero(int valor) { return Numero(qint64(valor)); }
+// A date as 'yyyy-MM-dd'; NULL for an invalid date.
 QString Fecha(const QDate& valor);
 QString Nulo();
 }

@@ -72,6 +72,14 @@ bool DialogosQt::abrirDocumento(const QString& ruta)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(ruta));
 }
 
+void DialogosQt::terminarPrograma()
+{
+    QApplication::closeAllWindows();
+    QApplication::exit(0);
+}
+
+QString TituloAplicacion() { return QStringLiteral("BrevaluxionCobros"); }
+
 ServicioDialogos& Dialogos()
 {
     AppState& app = App();

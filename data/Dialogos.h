@@ -27,6 +27,8 @@ public:
     // blanks). True when it started.
     virtual bool iniciarPrograma(const QString& lineaComando, bool minimizado) = 0;
     virtual bool abrirDocumento(const QString& ruta) = 0;
+    // Ends the program at once, without closing screens one by one.
+    virtual void terminarPrograma() = 0;
 };
 
 class DialogosQt : public ServicioDialogos {
@@ -39,7 +41,11 @@ public:
                            const QString& nombrePropuesto) override;
     bool iniciarPrograma(const QString& lineaComando, bool minimizado) override;
     bool abrirDocumento(const QString& ruta) override;
+    void terminarPrograma() override;
 };
+
+// The title of message boxes that have none of their own.
+QString TituloAplicacion();
 
 // The service installed in AppState; a DialogosQt is made on first use when none is.
 ServicioDialogos& Dialogos();

@@ -1,5 +1,7 @@
 #include "server/Version.h"
 
+#include "server/Esquema.h"
+
 namespace servidor {
-QString versionServidor() { return QStringLiteral("1"); }
+QString versionServidor() { return QString::number(VersionEsquema()); }
 }

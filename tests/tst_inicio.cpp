@@ -5,7 +5,7 @@
 #include "app/fLogin.h"
 #include "data/Ini.h"
 
-#include <QComboBox>
+#include "data/ComboMultiple.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -78,7 +78,8 @@ private slots:
         QVERIFY(login->tUsuario->text().isEmpty());
         QVERIFY(login->tClave->text().isEmpty());
         QCOMPARE(login->IdConexion->count(), 2);
-        QCOMPARE(login->IdConexion->currentText(), QStringLiteral("Distribuidora Central"));
+        QCOMPARE(login->IdConexion->texto(), QStringLiteral("Distribuidora Central"));
+        QCOMPARE(login->IdConexion->filaElegida(), 0);
         QCOMPARE(App().ArchivoIni, ini);
         delete login;
     }

@@ -62,3 +62,14 @@ bool DialogosPrueba::abrirDocumento(const QString& ruta)
     llamadas.append({QStringLiteral("documento"), {}, ruta, Icono::Ninguno, 0, {}});
     return documentoAbre;
 }
+
+void DialogosPrueba::terminarPrograma() { llamadas.append({QStringLiteral("terminar"), {}, {}, Icono::Ninguno, 0, {}}); }
+
+int DialogosPrueba::terminaciones() const
+{
+    int n = 0;
+    for (const Llamada& l : llamadas)
+        if (l.tipo == QLatin1String("terminar"))
+            ++n;
+    return n;
+}

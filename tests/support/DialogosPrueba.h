@@ -11,7 +11,7 @@
 class DialogosPrueba : public ServicioDialogos {
 public:
     struct Llamada {
-        QString tipo;     // "mensaje", "abrir", "guardar", "programa", "documento"
+        QString tipo;     // "mensaje", "abrir", "guardar", "programa", "documento", "terminar"
         QString titulo;
         QString texto;    // message text, file filter, command line or document path
         Icono icono = Icono::Ninguno;
@@ -43,6 +43,9 @@ public:
                            const QString& nombrePropuesto) override;
     bool iniciarPrograma(const QString& lineaComando, bool minimizado) override;
     bool abrirDocumento(const QString& ruta) override;
+    void terminarPrograma() override;
+    // How many times the program was ended.
+    int terminaciones() const;
 
 private:
     ServicioDialogos* anterior_;

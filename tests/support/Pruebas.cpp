@@ -1,5 +1,6 @@
 #include "Pruebas.h"
 
+#include <QPointer>
 #include <QtTest>
 
 void Teclear(QWidget* control, const QString& texto)
@@ -13,4 +14,14 @@ void Teclear(QWidget* control, const QString& texto)
             QTest::sendKeyEvent(QTest::Release, control, tecla, QString(c), Qt::NoModifier);
         }
     }
+}
+
+void CerrarVentanas()
+{
+    QList<QPointer<QWidget>> ventanas;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (!w->parentWidget())
+            ventanas << w;
+    for (const QPointer<QWidget>& w : ventanas)
+        delete w.data();
 }

@@ -1,9 +1,24 @@
 #pragma once
 // Helpers for screen tests.
 
+#include <QApplication>
 #include <QString>
-
-class QWidget;
+#include <QWidget>
 
 // Types the text key by key into the widget, letters outside ASCII included (Ñ, á).
 void Teclear(QWidget* control, const QString& texto);
+
+// The visible top-level window of a type (the last one when there are several), or null.
+template <class T>
+T* VentanaVisible()
+{
+    T* encontrada = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* v = qobject_cast<T*>(w); v && v->isVisible())
+            encontrada = v;
+    return encontrada;
+}
+
+// Closes and deletes every top-level window the test left (windows owned by another are
+// deleted with their owner).
+void CerrarVentanas();

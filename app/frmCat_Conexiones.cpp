@@ -1,0 +1,266 @@
+#include "app/frmCat_Conexiones.h"
+
+#include "app/AppState.h"
+#include "data/Controles.h"
+#include "data/Dialogos.h"
+#include "data/Grilla.h"
+#include "data/Ini.h"
+#include "data/Pantallas.h"
+#include "data/Rutinas.h"
+#include "data/Teclado.h"
+#include "data/zCommon.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+enum Columna { Numero = 1, Empresa, Servidor, ColWS1, ColWS2, ColWebService };
+const QString kGeneral = QStringLiteral("GENERAL");
+QString seccion(int n) { return QStringLiteral("CONEXION%1").arg(n); }
+} // namespace
+
+frmCat_Conexiones::frmCat_Conexiones(std::function<void()> alCerrar, QWidget* parent)
+    : QWidget(parent, Qt::Window), alCerrar_(std::move(alCerrar))
+{
+    setObjectName(QStringLiteral("frmCat_Conexiones"));
+    setWindowTitle(QStringLiteral("Empresas"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    Toolbar1 = new BarraHerramientas(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->agregarBoton(QStringLiteral("N"), QStringLiteral("Nueva"), QStringLiteral("Agregar Conexion"), DibujarIcono(2, 24));
+    Toolbar1->agregarBoton(QStringLiteral("M"), QStringLiteral("Modificar"), QStringLiteral("Modificar Conexion"), DibujarIcono(11, 24));
+    Toolbar1->agregarBoton(QStringLiteral("E"), QStringLiteral("Eliminar"), QStringLiteral("Eliminar Conexion"), DibujarIcono(5, 24));
+    Toolbar1->agregarBoton(QStringLiteral("U"), QStringLiteral("Subir"), QStringLiteral("Subir Prioriodad"), DibujarIcono(6, 24));
+    Toolbar1->agregarBoton(QStringLiteral("B"), QStringLiteral("Bajar"), QStringLiteral("Bajar Prioridad"), DibujarIcono(7, 24));
+    Toolbar1->agregarBoton(QStringLiteral("S"), QStringLiteral("Regresar"), QStringLiteral("Regresar"), DibujarIcono(13, 24));
+    connect(Toolbar1, &BarraHerramientas::botonPulsado, this, [this](const QString& clave) {
+        if (clave == QLatin1String("N")) Nueva();
+        else if (clave == QLatin1String("M")) Modificar();
+        else if (clave == QLatin1String("E")) Eliminar();
+        else if (clave == QLatin1String("U")) Subir();
+        else if (clave == QLatin1String("B")) Bajar();
+        else if (clave == QLatin1String("S")) close();
+    });
+
+    vsData = new Grilla(this);
+    vsData->setObjectName(QStringLiteral("vsData"));
+    vsData->setColumnas(7);
+    vsData->setEncabezados({QStringLiteral("#"), QStringLiteral("Empresa"), QStringLiteral("Servidor"),
+                            QStringLiteral("WS1"), QStringLiteral("WS2"), QStringLiteral("WebService")});
+    vsData->setColumnaCasilla(ColWebService);
+    connect(vsData, &Grilla::dobleClic, this, [this] { Modificar(); });
+
+    auto* capa = new QVBoxLayout(this);
+    capa->setContentsMargins(8, 8, 8, 8);
+    capa->addWidget(Toolbar1);
+    capa->addWidget(vsData);
+    cargar();
+    setFixedSize(720, 380);
+}
+
+void frmCat_Conexiones::cargar()
+{
+    cambiado_ = false;
+    AppState& app = App();
+    app.ArchivoIni = QDir(app.CarpetaPrograma).filePath(QStringLiteral("Vrak.ini"));
+    const int n = LeerIni(app.ArchivoIni, kGeneral, QStringLiteral("CONEXIONES"), QStringLiteral("0")).toInt();
+    vsData->limpiar();
+    for (int c = 1; c <= n; ++c) {
+        const QString s = seccion(c);
+        const int fila = vsData->agregarFila({QString::number(c), LeerIni(app.ArchivoIni, s, QStringLiteral("NOMBRE"), {}),
+                                              LeerIni(app.ArchivoIni, s, QStringLiteral("SERVER"), {}),
+                                              LeerIni(app.ArchivoIni, s, QStringLiteral("WS1"), {}),
+                                              LeerIni(app.ArchivoIni, s, QStringLiteral("WS2"), {})});
+        vsData->setMarcada(fila, ColWebService,
+                           LeerIni(app.ArchivoIni, s, QStringLiteral("WEBSERVICE"), QStringLiteral("0")) == QLatin1String("1"));
+    }
+    vsData->ajustarColumnas();
+    if (vsData->filas() > 1)
+        vsData->setFilaActual(1, Empresa);
+}
+
+void frmCat_Conexiones::abrirDetalle(frmCat_ConexionesData* detalle)
+{
+    AbrirEncadenada(this, detalle);
+}
+
+void frmCat_Conexiones::Nueva()
+{
+    auto* detalle = new frmCat_ConexionesData(this);
+    detalle->Correlativo->setText(QString::number(vsData->filas()));
+    detalle->Modo = QStringLiteral("N");
+    abrirDetalle(detalle);
+}
+
+void frmCat_Conexiones::Modificar()
+{
+    if (!vsData->haySeleccion())
+        return;
+    const int fila = vsData->filaActual();
+    auto* detalle = new frmCat_ConexionesData(this);
+    detalle->Modo = QStringLiteral("M");
+    detalle->Fila = fila;
+    detalle->Correlativo->setText(vsData->texto(fila, Numero));
+    detalle->Descripcion->setText(vsData->texto(fila, Empresa));
+    detalle->Servidor->setText(vsData->texto(fila, Servidor));
+    detalle->WS1->setText(vsData->texto(fila, ColWS1));
+    detalle->WS2->setText(vsData->texto(fila, ColWS2));
+    detalle->WebService->setChecked(vsData->marcada(fila, ColWebService));
+    abrirDetalle(detalle);
+}
+
+void frmCat_Conexiones::Eliminar()
+{
+    if (!vsData->haySeleccion())
+        return;
+    const int fila = vsData->filaActual();
+    const int respuesta = Dialogos().mensaje(this, QStringLiteral("Eliminar?"),
+                                             QStringLiteral("Desea eliminar la conexion [") + vsData->texto(fila, Empresa) + QStringLiteral("]?"),
+                                             ServicioDialogos::Icono::Pregunta, ServicioDialogos::Si | ServicioDialogos::No);
+    if (respuesta != ServicioDialogos::Si)
+        return;
+    vsData->eliminarFila(fila);
+    for (int r = 1; r < vsData->filas(); ++r)
+        vsData->setTexto(r, Numero, QString::number(r));
+    cambiado_ = true;
+}
+
+void frmCat_Conexiones::mover(int desde, int hacia)
+{
+    // Swap every column but the entry number, which keeps reading 1, 2, 3, …
+    for (int c = Empresa; c <= ColWS2; ++c) {
+        const QString t = vsData->texto(desde, c);
+        vsData->setTexto(desde, c, vsData->texto(hacia, c));
+        vsData->setTexto(hacia, c, t);
+    }
+    const bool marca = vsData->marcada(desde, ColWebService);
+    vsData->setMarcada(desde, ColWebService, vsData->marcada(hacia, ColWebService));
+    vsData->setMarcada(hacia, ColWebService, marca);
+    vsData->setFilaActual(hacia);
+    cambiado_ = true;
+}
+
+void frmCat_Conexiones::Subir()
+{
+    const int fila = vsData->filaActual();
+    if (fila >= 2 && vsData->haySeleccion())
+        mover(fila, fila - 1);
+}
+
+void frmCat_Conexiones::Bajar()
+{
+    const int fila = vsData->filaActual();
+    if (vsData->haySeleccion() && fila < vsData->filas() - 1)
+        mover(fila, fila + 1);
+}
+
+void frmCat_Conexiones::GrabarIni()
+{
+    const QString& archivo = App().ArchivoIni;
+    for (int r = 1; r < vsData->filas(); ++r) {
+        const QString s = seccion(r);
+        EscribirIni(archivo, s, QStringLiteral("NOMBRE"), vsData->texto(r, Empresa));
+        EscribirIni(archivo, s, QStringLiteral("SERVER"), vsData->texto(r, Servidor));
+        EscribirIni(archivo, s, QStringLiteral("DATABASE"), QStringLiteral("BrevaluxionOne"));
+        EscribirIni(archivo, s, QStringLiteral("WS1"), vsData->texto(r, ColWS1));
+        EscribirIni(archivo, s, QStringLiteral("WS2"), vsData->texto(r, ColWS2));
+        EscribirIni(archivo, s, QStringLiteral("WEBSERVICE"),
+                    vsData->marcada(r, ColWebService) ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    if (!EscribirIni(archivo, kGeneral, QStringLiteral("CONEXIONES"), QString::number(vsData->filas() - 1)))
+        MensajeError(QStringLiteral("No se pudo grabar el archivo ") + QDir::toNativeSeparators(archivo));
+}
+
+void frmCat_Conexiones::closeEvent(QCloseEvent* evento)
+{
+    if (cambiado_)
+        GrabarIni();
+    if (alCerrar_)
+        alCerrar_();
+    evento->accept();
+}
+
+frmCat_ConexionesData::frmCat_ConexionesData(frmCat_Conexiones* empresas)
+    : QWidget(nullptr, Qt::Window), empresas_(empresas)
+{
+    setObjectName(QStringLiteral("frmCat_ConexionesData"));
+    setWindowTitle(QStringLiteral("Detalle de Conexion"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto caja = [this](const char* nombre) {
+        auto* c = new QLineEdit(this);
+        c->setObjectName(QString::fromLatin1(nombre));
+        return c;
+    };
+    Correlativo = caja("Correlativo");
+    Correlativo->setReadOnly(true);
+    Correlativo->setMaximumWidth(60);
+    Descripcion = caja("Descripcion");
+    Servidor = caja("Servidor");
+    WS1 = caja("WS1");
+    WS2 = caja("WS2");
+    WebService = new QCheckBox(this);
+    WebService->setObjectName(QStringLiteral("WebService"));
+    btActualizar = new QPushButton(QStringLiteral("Grabar"), this);
+    btActualizar->setObjectName(QStringLiteral("btActualizar"));
+    btRegresar = new QPushButton(QStringLiteral("Salir"), this);
+    btRegresar->setObjectName(QStringLiteral("btRegresar"));
+
+    auto* campos = new QFormLayout;
+    campos->setLabelAlignment(Qt::AlignRight);
+    campos->addRow(QStringLiteral("Correlativo:"), Correlativo);
+    campos->addRow(QStringLiteral("Empresa:"), Descripcion);
+    campos->addRow(QStringLiteral("Servidor:"), Servidor);
+    campos->addRow(QStringLiteral("WS1:"), WS1);
+    campos->addRow(QStringLiteral("WS2:"), WS2);
+    campos->addRow(QStringLiteral("WebService:"), WebService);
+    auto* botones = new QHBoxLayout;
+    botones->addStretch();
+    botones->addWidget(btActualizar);
+    botones->addWidget(btRegresar);
+    auto* capa = new QVBoxLayout(this);
+    capa->setContentsMargins(16, 16, 16, 12);
+    capa->addLayout(campos);
+    capa->addLayout(botones);
+
+    ConvencionTeclado::instalar(this);
+    connect(btActualizar, &QPushButton::clicked, this, &frmCat_ConexionesData::Grabar);
+    connect(btRegresar, &QPushButton::clicked, this, &QWidget::close);
+    setFixedSize(460, sizeHint().height());
+}
+
+void frmCat_ConexionesData::Grabar()
+{
+    if (Descripcion->text().size() <= 5) {
+        MensajeError(QStringLiteral("La descripcion debe ser mayor a 5 caracteres"));
+        return;
+    }
+    if (Servidor->text().size() <= 5) {
+        MensajeError(QStringLiteral("El servidor debe contener mas de 5 caracteres"));
+        return;
+    }
+    if (!empresas_) {
+        close();
+        return;
+    }
+    Grilla* g = empresas_->vsData;
+    int fila = Fila;
+    if (Modo == QLatin1String("N")) {
+        fila = g->agregarFila({Correlativo->text()});
+    }
+    g->setTexto(fila, 2, Descripcion->text());
+    g->setTexto(fila, 3, Servidor->text());
+    g->setTexto(fila, 4, WS1->text());
+    g->setTexto(fila, 5, WS2->text());
+    g->setMarcada(fila, 6, WebService->isChecked());
+    g->ajustarColumnas();
+    empresas_->marcarCambio();
+    close();
+}

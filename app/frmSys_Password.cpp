@@ -1,0 +1,91 @@
+#include "app/frmSys_Password.h"
+
+#include "app/AppState.h"
+#include "data/DbGateway.h"
+#include "data/Dialogos.h"
+#include "data/Rutinas.h"
+#include "data/Teclado.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+frmSys_Password::frmSys_Password(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmSys_Password"));
+    setWindowTitle(QStringLiteral("Cambiar Clave"));
+    auto clave = [this](const char* nombre) {
+        auto* c = new QLineEdit(this);
+        c->setObjectName(QString::fromLatin1(nombre));
+        c->setMaxLength(20);
+        c->setEchoMode(QLineEdit::Password);
+        return c;
+    };
+    cAnterior = clave("cAnterior");
+    cActual = clave("cActual");
+    cActual2 = clave("cActual2");
+    btActualizar = new QPushButton(QStringLiteral("Grabar"), this);
+    btActualizar->setObjectName(QStringLiteral("btActualizar"));
+    btRegresar = new QPushButton(QStringLiteral("Salir"), this);
+    btRegresar->setObjectName(QStringLiteral("btRegresar"));
+
+    auto* campos = new QFormLayout;
+    campos->setLabelAlignment(Qt::AlignRight);
+    campos->addRow(QStringLiteral("CLAVE ACTUAL:"), cAnterior);
+    campos->addRow(QStringLiteral("NUEVA CLAVE:"), cActual);
+    campos->addRow(QStringLiteral("VERIFICAR CLAVE:"), cActual2);
+    auto* botones = new QHBoxLayout;
+    botones->addStretch();
+    botones->addWidget(btActualizar);
+    botones->addWidget(btRegresar);
+    auto* capa = new QVBoxLayout(this);
+    capa->setContentsMargins(18, 18, 18, 14);
+    capa->addLayout(campos);
+    capa->addLayout(botones);
+
+    ConvencionTeclado::instalar(this);
+    connect(btActualizar, &QPushButton::clicked, this, &frmSys_Password::Grabar);
+    connect(btRegresar, &QPushButton::clicked, this, &QWidget::close);
+    setFixedSize(380, sizeHint().height());
+    if (QScreen* pantalla = QApplication::primaryScreen())
+        move(pantalla->availableGeometry().center() - rect().center());
+}
+
+void frmSys_Password::Grabar()
+{
+    if (cAnterior->text().trimmed() == cActual->text().trimmed()) {
+        MensajeError(QStringLiteral("La clave no puede ser la misma que la actual"));
+        return;
+    }
+    if (cActual->text().trimmed() != cActual2->text().trimmed()) {
+        Dialogos().mensaje(this, TituloAplicacion(), QStringLiteral("LA NUEVA CLAVE NO CONCUERDA"),
+                           ServicioDialogos::Icono::Ninguno, ServicioDialogos::Ok);
+        return;
+    }
+    const QString comando = QStringLiteral("Exec zevSetUsuarios @IDUSUARIO=") + Sql::Texto(App().UsuarioActual) +
+                            QStringLiteral(", @CLAVE=") + Sql::Texto(cAnterior->text()) +
+                            QStringLiteral(", @NUEVA=") + Sql::Texto(cActual->text().trimmed()) +
+                            QStringLiteral(", @OPCION='02'");
+    qint64 hecho = 0;
+    if (!DbGateway::Operacion([&] { hecho = DbGateway::Ejecutar(comando).entero(QStringLiteral("ERROR")); }))
+        return;
+    if (hecho == 0) {
+        MensajeError(QStringLiteral("CLAVE ACTUAL INVALIDA"));
+        return;
+    }
+    App().CambiarClave = false;
+    close();
+}
+
+void frmSys_Password::closeEvent(QCloseEvent* evento)
+{
+    evento->accept();
+    if (App().CambiarClave)
+        Dialogos().terminarPrograma();
+}

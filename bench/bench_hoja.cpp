@@ -1,0 +1,197 @@
+// Spreadsheet files, each beside its baseline measured in the same run:
+// - reading a 100,000 x 5 workbook cell by cell (as the bulk load reads it) against streaming the
+//   same sheet's XML without interpreting it; target at least 200,000 rows a second, and the
+//   memory the reading adds;
+// - writing a 100,000 x 28 workbook from a grid's cells against libxlsxwriter writing the same
+//   cells directly in constant-memory mode; target within 1.5 times the baseline.
+#include "data/Formato.h"
+#include "data/HojaCalculo.h"
+#include "data/HojaLectura.h"
+#include "data/HojaZip.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <cstdio>
+#include <sys/resource.h>
+#include <xlsxwriter.h>
+
+namespace {
+
+constexpr int FilasLectura = 100000;
+constexpr int FilasEscritura = 100000;
+constexpr int Columnas = 28;
+
+long PicoMemoriaKiB()
+{
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return uso.ru_maxrss;
+}
+
+// The bulk load's five columns: series, document number, applying series, its number, amount.
+TablaHoja Abonos()
+{
+    TablaHoja t;
+    t.encabezados = QStringList{"Serie", "Numero", "Abona", "NumAbo", "Valor"};
+    for (int i = 0; i < FilasLectura; ++i)
+        t.filas << QVector<QVariant>{QStringLiteral("RC%1").arg(i % 7), qlonglong(100000 + i),
+                                     QStringLiteral("FC%1").arg(i % 13), qlonglong(500000 + i), 10.25 + i % 1000};
+    return t;
+}
+
+// What an aging export grid holds: texts as shown, amounts written through their format.
+TablaHoja Grilla()
+{
+    TablaHoja t;
+    t.encabezados << QString();
+    for (int c = 1; c < Columnas; ++c)
+        t.encabezados << QStringLiteral("COLUMNA%1").arg(c);
+    for (int c = 16; c < Columnas; ++c)
+        t.setFormato(c, QStringLiteral("##,##0.00"));
+    t.setFormato(4, QStringLiteral("##,##0.00"));
+    t.setOculta(3);
+    for (int i = 0; i < FilasEscritura; ++i) {
+        QVector<QVariant> f(Columnas);
+        f[1] = QStringLiteral("%1").arg(i % 900, 5, 10, QLatin1Char('0'));
+        f[2] = QStringLiteral("Cliente número %1 de la cartera").arg(i % 900);
+        f[3] = QStringLiteral("RC");
+        f[4] = QStringLiteral("25,000.00");
+        for (int c = 5; c < 16; ++c)
+            f[c] = c % 2 ? QStringLiteral("%1").arg(i + c) : QStringLiteral("Texto %1").arg(c);
+        for (int c = 16; c < Columnas; ++c)
+            f[c] = Formato((i * 7 + c) % 100000 + 0.5, QStringLiteral("##,##0.00"));
+        t.filas << f;
+    }
+    return t;
+}
+
+// The baseline: the same final cells, already typed, written straight with libxlsxwriter.
+qint64 EscribirDirecto(const TablaHoja& t, const QString& ruta)
+{
+    struct Celda {
+        bool numero = false;
+        double valor = 0;
+        QByteArray texto;
+    };
+    QVector<QVector<Celda>> celdas;
+    celdas.reserve(t.filas.size());
+    for (const auto& fila : t.filas) {
+        QVector<Celda> f;
+        f.reserve(fila.size());
+        for (int c = 0; c < fila.size(); ++c) {
+            Celda x;
+            double v = 0;
+            const QString s = fila[c].toString();
+            if (NumeroDeTexto(s, v))
+                x.numero = true, x.valor = v;
+            else
+                x.texto = s.toUtf8();
+            f << x;
+        }
+        celdas << f;
+    }
+    QElapsedTimer reloj;
+    reloj.start();
+    lxw_workbook_options op{};
+    op.constant_memory = LXW_TRUE;
+    lxw_workbook* libro = workbook_new_opt(QFile::encodeName(ruta).constData(), &op);
+    lxw_worksheet* hoja = workbook_add_worksheet(libro, nullptr);
+    lxw_format* monto = workbook_add_format(libro);
+    format_set_num_format(monto, "##,##0.00");
+    for (int c = 0; c < t.encabezados.size(); ++c)
+        worksheet_write_string(hoja, 0, lxw_col_t(c), t.encabezados[c].toUtf8().constData(), nullptr);
+    for (int f = 0; f < celdas.size(); ++f)
+        for (int c = 0; c < celdas[f].size(); ++c) {
+            const Celda& x = celdas[f][c];
+            if (x.numero)
+                worksheet_write_number(hoja, lxw_row_t(f + 1), lxw_col_t(c), x.valor, monto);
+            else if (!x.texto.isEmpty())
+                worksheet_write_string(hoja, lxw_row_t(f + 1), lxw_col_t(c), x.texto.constData(), nullptr);
+        }
+    workbook_close(libro);
+    return reloj.elapsed();
+}
+
+// The floor of any reading: the sheet's XML streamed and its rows counted.
+int ContarFilasXml(const QString& ruta)
+{
+    PaqueteZip zip;
+    zip.abrir(ruta);
+    auto hoja = zip.abrirParte(QStringLiteral("xl/worksheets/sheet1.xml"));
+    QXmlStreamReader xml(hoja.get());
+    int filas = 0;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"row")
+            ++filas;
+    return filas;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTemporaryDir dir;
+    QString error;
+
+    // Reading.
+    const QString abonos = dir.filePath(QStringLiteral("abonos.xlsx"));
+    {
+        const TablaHoja t = Abonos();
+        if (!EscribirLibro(abonos, t, &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+    }
+    QElapsedTimer reloj;
+    reloj.start();
+    const int filasXml = ContarFilasXml(abonos);
+    const qint64 msBaseLectura = reloj.elapsed();
+
+    const long memoriaAntes = PicoMemoriaKiB();
+    reloj.restart();
+    double suma = 0;
+    int leidas = 0;
+    try {
+        LibroXlsx libro(abonos);
+        for (int f = 2; !libro.texto(f, 1).isEmpty(); ++f, ++leidas)
+            suma += double(libro.entero(f, 2)) + double(libro.entero(f, 4)) + libro.real(f, 5) + libro.texto(f, 3).size();
+    } catch (const ErrorHoja& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.texto()));
+        return 1;
+    }
+    const qint64 msLectura = reloj.elapsed();
+    const long memoriaDespues = PicoMemoriaKiB();
+    const double fps = leidas * 1000.0 / std::max<qint64>(1, msLectura);
+    std::printf("read: %d rows x 5 columns, workbook %lld KiB (checksum %.2f)\n", leidas,
+                QFile(abonos).size() / 1024, suma);
+    std::printf("  cell by cell: %lld ms, %.0f rows/s; peak memory added: %ld KiB\n", msLectura, fps,
+                memoriaDespues - memoriaAntes);
+    std::printf("  baseline (sheet XML streamed, %d rows counted): %lld ms, %.0f rows/s\n", filasXml, msBaseLectura,
+                filasXml * 1000.0 / std::max<qint64>(1, msBaseLectura));
+    std::printf("  ratio reading/baseline time: %.2f; target >= 200000 rows/s: %s\n",
+                double(msLectura) / std::max<qint64>(1, msBaseLectura), fps >= 200000 ? "met" : "NOT met");
+
+    // Writing.
+    const TablaHoja grilla = Grilla();
+    const qint64 msBase = EscribirDirecto(grilla, dir.filePath(QStringLiteral("directo.xlsx")));
+    reloj.restart();
+    if (!EscribirLibro(dir.filePath(QStringLiteral("grilla.xlsx")), grilla, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    const qint64 msEscritura = reloj.elapsed();
+    const double razon = double(msEscritura) / std::max<qint64>(1, msBase);
+    std::printf("write: %d rows x %d columns from a grid, workbook %lld KiB\n", FilasEscritura, Columnas,
+                QFile(dir.filePath(QStringLiteral("grilla.xlsx"))).size() / 1024);
+    std::printf("  from the grid: %lld ms\n", msEscritura);
+    std::printf("  baseline (libxlsxwriter, same cells, constant memory): %lld ms\n", msBase);
+    std::printf("  ratio: %.2f; target <= 1.5: %s\n", razon, razon <= 1.5 ? "met" : "NOT met");
+    return 0;
+}

@@ -1,0 +1,472 @@
+#include "data/HojaCalculo.h"
+
+#include "data/Dialogos.h"
+#include "data/Formato.h"
+#include "data/Rutinas.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QStringEncoder>
+#include <QTemporaryFile>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <xlsxwriter.h>
+
+namespace {
+
+// The largest sheet a workbook holds.
+constexpr int MaxFilas = 1048576;
+constexpr int MaxColumnas = 16384;
+constexpr int MaxTexto = 32767;
+// Rows sampled to fit the column widths.
+constexpr int FilasMuestra = 500;
+
+bool EsLetraFecha(QChar c)
+{
+    const QChar l = c.toLower();
+    return l == QLatin1Char('d') || l == QLatin1Char('m') || l == QLatin1Char('y') || l == QLatin1Char('h') ||
+           l == QLatin1Char('n') || l == QLatin1Char('s');
+}
+
+bool EsPatronFecha(const QString& patron)
+{
+    if (patron.compare(QLatin1String("Short Date"), Qt::CaseInsensitive) == 0)
+        return true;
+    for (QChar c : patron)
+        if (EsLetraFecha(c))
+            return true;
+    return false;
+}
+
+// A literal character of a spreadsheet format, quoted unless the format language takes it as is.
+QString Literal(QChar c)
+{
+    static const QString libres = QStringLiteral("$-+/():!^&'~{}<>= ,.");
+    if (libres.contains(c))
+        return QString(c);
+    if (c == QLatin1Char('"'))
+        return QStringLiteral("\\\"");
+    return QStringLiteral("\"") + c + QLatin1Char('"');
+}
+
+QString FormatoFecha(QString patron)
+{
+    if (patron.compare(QLatin1String("Short Date"), Qt::CaseInsensitive) == 0) {
+        patron = QLocale().dateFormat(QLocale::ShortFormat);
+        patron.replace(QRegularExpression(QStringLiteral("y+")), QStringLiteral("yyyy"));
+    }
+    QString r;
+    for (int i = 0; i < patron.size();) {
+        if (patron.mid(i, 4).compare(QLatin1String("ampm"), Qt::CaseInsensitive) == 0 ||
+            patron.mid(i, 5).compare(QLatin1String("am/pm"), Qt::CaseInsensitive) == 0) {
+            r += QLatin1String("AM/PM");
+            i += patron.mid(i, 5).compare(QLatin1String("am/pm"), Qt::CaseInsensitive) == 0 ? 5 : 4;
+            continue;
+        }
+        const QChar c = patron[i];
+        if (EsLetraFecha(c)) {
+            int n = 1;
+            while (i + n < patron.size() && patron[i + n].toLower() == c.toLower())
+                ++n;
+            // Minutes are "n" in the program's language and "m" after an hour in the spreadsheet's.
+            const QChar l = c.toLower() == QLatin1Char('n') ? QLatin1Char('m') : c.toLower();
+            int largo = std::min(n, 2);
+            if (l == QLatin1Char('y'))
+                largo = n <= 2 ? 2 : 4;
+            else if (l == QLatin1Char('m') || l == QLatin1Char('d'))
+                largo = std::min(n, 4);
+            r += QString(largo, l);
+            i += n;
+            continue;
+        }
+        r += Literal(c);
+        ++i;
+    }
+    return r;
+}
+
+QString FormatoNumero(const QString& patron)
+{
+    QString r;
+    for (QChar c : patron)
+        r += (c == QLatin1Char('#') || c == QLatin1Char('0') || c == QLatin1Char('%')) ? QString(c) : Literal(c);
+    return r;
+}
+
+double SerieDeFecha(const QDateTime& f)
+{
+    static const QDate origen(1899, 12, 30);
+    return double(origen.daysTo(f.date())) + f.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+// How one column is written.
+struct Columna {
+    lxw_format* formato = nullptr;
+    bool texto = false;        // "@": everything as text
+    bool fecha = false;        // a date format
+    QString patron;
+};
+
+class Libro {
+public:
+    Libro(const QByteArray& archivo, const QByteArray& temporal)
+    {
+        lxw_workbook_options opciones{};
+        opciones.constant_memory = LXW_TRUE;
+        opciones.tmpdir = const_cast<char*>(temporal.constData());
+        libro_ = workbook_new_opt(archivo.constData(), &opciones);
+    }
+    ~Libro()
+    {
+        if (libro_)
+            workbook_close(libro_);
+    }
+    lxw_workbook* libro() const { return libro_; }
+    lxw_error cerrar()
+    {
+        const lxw_error e = workbook_close(libro_);
+        libro_ = nullptr;
+        return e;
+    }
+
+private:
+    lxw_workbook* libro_ = nullptr;
+};
+
+QString TextoError(lxw_error e) { return QString::fromUtf8(lxw_strerror(e)); }
+
+} // namespace
+
+int TablaHoja::columnas() const
+{
+    qsizetype n = std::max(encabezados.size(), formatos.size());
+    n = std::max(n, ocultas.size());
+    for (const auto& f : filas)
+        n = std::max(n, f.size());
+    return int(n);
+}
+
+void TablaHoja::setFormato(int columna, const QString& patron)
+{
+    while (formatos.size() <= columna)
+        formatos << QString();
+    formatos[columna] = patron;
+}
+
+void TablaHoja::setOculta(int columna, bool oculta)
+{
+    while (ocultas.size() <= columna)
+        ocultas << false;
+    ocultas[columna] = oculta;
+}
+
+TablaHoja TablaDeTexto(const QString& texto)
+{
+    TablaHoja t;
+    QStringList lineas = texto.split(QLatin1Char('\n'));
+    for (QString& l : lineas)
+        if (l.endsWith(QLatin1Char('\r')))
+            l.chop(1);
+    while (!lineas.isEmpty() && lineas.last().isEmpty())
+        lineas.removeLast();
+    for (int i = 0; i < lineas.size(); ++i) {
+        const QStringList celdas = lineas[i].split(QLatin1Char('\t'));
+        if (i == 0) {
+            t.encabezados = celdas;
+            continue;
+        }
+        QVector<QVariant> fila;
+        fila.reserve(celdas.size());
+        for (const QString& c : celdas)
+            fila << QVariant(c);
+        t.filas << fila;
+    }
+    return t;
+}
+
+QString FormatoExcel(const QString& patron)
+{
+    if (patron.isEmpty() || patron == QLatin1String("@"))
+        return patron;
+    return EsPatronFecha(patron) ? FormatoFecha(patron) : FormatoNumero(patron);
+}
+
+bool NumeroDeTexto(const QString& texto, double& numero)
+{
+    const QChar* p = texto.constData();
+    qsizetype i = 0, n = texto.size();
+    while (i < n && p[i].isSpace())
+        ++i;
+    while (n > i && p[n - 1].isSpace())
+        --n;
+    // Digits, sign and point copied without the thousands separators.
+    char digitos[64];
+    int largo = 0;
+    if (i < n && (p[i] == QLatin1Char('-') || p[i] == QLatin1Char('+'))) {
+        if (p[i] == QLatin1Char('-'))
+            digitos[largo++] = '-';
+        ++i;
+    }
+    const int inicio = largo;
+    int enteros = 0, grupo = -1;   // digits of the integer part; digits since the last comma
+    for (; i < n; ++i) {
+        const char16_t c = p[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            if (largo >= 40)
+                return false;
+            digitos[largo++] = char(c);
+            ++enteros;
+            if (grupo >= 0 && ++grupo > 3)
+                return false;
+        } else if (c == u',') {
+            if (enteros == 0 || (grupo < 0 && enteros > 3) || (grupo >= 0 && grupo != 3))
+                return false;
+            grupo = 0;
+        } else {
+            break;
+        }
+    }
+    if (grupo >= 0 && grupo != 3)
+        return false;
+    int decimales = 0;
+    if (i < n && p[i] == QLatin1Char('.')) {
+        digitos[largo++] = '.';
+        for (++i; i < n && p[i].unicode() >= u'0' && p[i].unicode() <= u'9' && largo < 60; ++i, ++decimales)
+            digitos[largo++] = char(p[i].unicode());
+        if (decimales == 0)
+            return false;
+    }
+    if (i != n || enteros + decimales == 0)
+        return false;
+    // Leading zeros would be lost: "00125" stays text ("0" and "0.5" are numbers).
+    if (enteros > 1 && digitos[inicio] == '0')
+        return false;
+    int significativas = 0;
+    bool empezo = false;
+    for (int k = inicio; k < largo; ++k) {
+        if (digitos[k] >= '1' && digitos[k] <= '9')
+            empezo = true;
+        if (empezo && digitos[k] != '.')
+            ++significativas;
+    }
+    if (significativas > 15)
+        return false;
+    double v = 0;
+    const auto res = std::from_chars(digitos, digitos + largo, v);
+    if (res.ec != std::errc())
+        return false;
+    numero = v;
+    return true;
+}
+
+bool EscribirLibro(const QString& ruta, const TablaHoja& tabla, QString* error)
+{
+    auto falla = [&](const QString& texto) {
+        if (error)
+            *error = texto;
+        return false;
+    };
+    const QFileInfo destino(ruta);
+    const QString nombre = QDir::toNativeSeparators(destino.absoluteFilePath());
+    if (destino.fileName().isEmpty())
+        return falla(QStringLiteral("Falta el nombre del archivo."));
+    if (destino.isDir())
+        return falla(QStringLiteral("%1 es una carpeta, no un archivo.").arg(nombre));
+    const QDir carpeta = destino.absoluteDir();
+    if (!carpeta.exists())
+        return falla(QStringLiteral("La carpeta %1 no existe.").arg(QDir::toNativeSeparators(carpeta.path())));
+    const int columnas = tabla.columnas();
+    const int filaInicial = tabla.encabezados.isEmpty() ? 0 : 1;
+    if (tabla.filas.size() + filaInicial > MaxFilas)
+        return falla(QStringLiteral("La hoja admite %L1 filas y hay %L2.").arg(MaxFilas).arg(tabla.filas.size() + filaInicial));
+    if (columnas > MaxColumnas)
+        return falla(QStringLiteral("La hoja admite %L1 columnas y hay %L2.").arg(MaxColumnas).arg(columnas));
+
+    // The workbook is written under a temporary name beside its final one, then renamed.
+    QTemporaryFile temporal(carpeta.filePath(QStringLiteral(".%1.XXXXXX").arg(destino.fileName())));
+    if (!temporal.open())
+        return falla(QStringLiteral("No se pudo escribir en la carpeta %1: %2")
+                         .arg(QDir::toNativeSeparators(carpeta.path()), temporal.errorString()));
+    temporal.close();
+    temporal.setPermissions(destino.exists() ? destino.permissions()
+                                             : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                   QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    const QString rutaTemporal = temporal.fileName();
+
+    {
+        Libro libro(QFile::encodeName(rutaTemporal), QFile::encodeName(QDir::tempPath()));
+        if (!libro.libro())
+            return falla(QStringLiteral("No se pudo crear el libro %1.").arg(nombre));
+        lxw_worksheet* hoja = workbook_add_worksheet(libro.libro(), "Hoja1");
+        if (!hoja)
+            return falla(QStringLiteral("No se pudo crear el libro %1.").arg(nombre));
+
+        lxw_format* formatoFecha = workbook_add_format(libro.libro());
+        format_set_num_format(formatoFecha, "dd-mmm-yyyy");
+        lxw_format* formatoFechaHora = workbook_add_format(libro.libro());
+        format_set_num_format(formatoFechaHora, "dd-mmm-yyyy hh:mm:ss");
+
+        QVector<Columna> cols(columnas);
+        for (int c = 0; c < columnas; ++c) {
+            Columna& col = cols[c];
+            col.patron = tabla.formatos.value(c);
+            if (col.patron.isEmpty())
+                continue;
+            col.texto = col.patron == QLatin1String("@");
+            col.fecha = !col.texto && EsPatronFecha(col.patron);
+            col.formato = workbook_add_format(libro.libro());
+            format_set_num_format(col.formato, FormatoExcel(col.patron).toUtf8().constData());
+        }
+
+        // Texts go through one UTF-8 buffer, grown as needed, instead of a new array per cell.
+        QByteArray utf8;
+        QStringEncoder codificador(QStringEncoder::Utf8);
+        auto texto = [&](lxw_row_t f, lxw_col_t c, QStringView t, lxw_format* formato) {
+            t = t.left(MaxTexto);
+            if (utf8.size() < t.size() * 3 + 1)
+                utf8.resize(t.size() * 3 + 1);
+            char* fin = codificador.appendToBuffer(utf8.data(), t);
+            *fin = '\0';
+            return worksheet_write_string(hoja, f, c, utf8.constData(), formato);
+        };
+        auto escribir = [&](lxw_row_t f, lxw_col_t c, const QVariant& v) -> lxw_error {
+            const Columna& col = cols[c];
+            if (!v.isValid() || v.isNull())
+                return LXW_NO_ERROR;
+            switch (v.typeId()) {
+            case QMetaType::Bool:
+                return worksheet_write_boolean(hoja, f, c, v.toBool(), col.formato);
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::Long:
+            case QMetaType::ULong:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Double:
+            case QMetaType::Float: {
+                const double d = v.toDouble();
+                if (!std::isfinite(d))
+                    return LXW_NO_ERROR;
+                if (col.texto)
+                    return texto(f, c, NumeroPlano(d), col.formato);
+                return worksheet_write_number(hoja, f, c, d, col.formato);
+            }
+            case QMetaType::QDate:
+            case QMetaType::QDateTime: {
+                const QDateTime dt = v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
+                if (!dt.isValid())
+                    return LXW_NO_ERROR;
+                if (col.texto)
+                    return texto(f, c, Formato(dt, QStringLiteral("dd-MMM-yyyy")), col.formato);
+                lxw_format* fmt = col.fecha ? col.formato
+                                  : dt.time() == QTime(0, 0) ? formatoFecha
+                                                             : formatoFechaHora;
+                return worksheet_write_number(hoja, f, c, SerieDeFecha(dt), fmt);
+            }
+            case QMetaType::QByteArray:
+                return LXW_NO_ERROR;
+            case QMetaType::QString: {
+                const QString& t = *static_cast<const QString*>(v.constData());
+                if (t.isEmpty())
+                    return LXW_NO_ERROR;
+                double d = 0;
+                if (!col.texto && NumeroDeTexto(t, d))
+                    return worksheet_write_number(hoja, f, c, d, col.formato);
+                return texto(f, c, t, col.texto ? col.formato : nullptr);
+            }
+            default: {
+                const QString t = v.toString();
+                return t.isEmpty() ? LXW_NO_ERROR : texto(f, c, t, col.texto ? col.formato : nullptr);
+            }
+            }
+        };
+
+        // Column widths from the header and the first rows; hidden columns.
+        for (int c = 0; c < columnas; ++c) {
+            int ancho = int(tabla.encabezados.value(c).size());
+            const int muestra = int(std::min<qsizetype>(tabla.filas.size(), FilasMuestra));
+            for (int f = 0; f < muestra; ++f) {
+                const QVariant& v = tabla.filas[f].value(c);
+                int largo = int(v.toString().size());
+                if (!cols[c].patron.isEmpty() && !cols[c].texto)
+                    largo = std::max(largo, int(Formato(v, cols[c].patron).size()));
+                ancho = std::max(ancho, largo);
+            }
+            lxw_row_col_options opciones{};
+            opciones.hidden = tabla.ocultas.value(c) ? 1 : 0;
+            worksheet_set_column_opt(hoja, lxw_col_t(c), lxw_col_t(c), std::clamp(ancho + 2, 4, 60),
+                                     cols[c].formato, &opciones);
+        }
+
+        lxw_error e = LXW_NO_ERROR;
+        for (int c = 0; c < tabla.encabezados.size() && e == LXW_NO_ERROR; ++c)
+            if (!tabla.encabezados[c].isEmpty())
+                e = texto(0, lxw_col_t(c), tabla.encabezados[c], nullptr);
+        for (int f = 0; f < tabla.filas.size() && e == LXW_NO_ERROR; ++f) {
+            const QVector<QVariant>& fila = tabla.filas[f];
+            for (int c = 0; c < fila.size() && e == LXW_NO_ERROR; ++c)
+                e = escribir(lxw_row_t(f + filaInicial), lxw_col_t(c), fila[c]);
+        }
+        if (e != LXW_NO_ERROR)
+            return falla(QStringLiteral("No se pudo escribir el libro %1: %2").arg(nombre, TextoError(e)));
+        e = libro.cerrar();
+        if (e != LXW_NO_ERROR)
+            return falla(QStringLiteral("No se pudo escribir el libro %1: %2").arg(nombre, TextoError(e)));
+    }
+
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(rutaTemporal.toStdU16String()),
+                            std::filesystem::path(destino.absoluteFilePath().toStdU16String()), ec);
+    if (ec)
+        return falla(QStringLiteral("No se pudo guardar el libro %1: %2").arg(nombre, QString::fromLocal8Bit(ec.message())));
+    temporal.setAutoRemove(false);
+    return true;
+}
+
+QString NombreLibro(const QString& elegido)
+{
+    if (elegido.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
+        return elegido;
+    if (elegido.endsWith(QLatin1String(".xls"), Qt::CaseInsensitive))
+        return elegido.chopped(4) + QLatin1String(".xlsx");
+    return elegido + QLatin1String(".xlsx");
+}
+
+QString PedirArchivoLibro(QWidget* padre, const QString& nombrePropuesto)
+{
+    const QString elegido = Dialogos().guardarArchivo(padre, QStringLiteral("Guardar como"),
+                                                      QStringLiteral("Excel Workbook (*.xlsx)"), nombrePropuesto);
+    return elegido.isEmpty() ? QString() : NombreLibro(elegido);
+}
+
+bool AbrirEnHojaCalculo(const TablaHoja& bloque, QString* ruta)
+{
+    QTemporaryFile reserva(QDir::temp().filePath(QStringLiteral("Libro-XXXXXX.xlsx")));
+    if (!reserva.open()) {
+        MensajeError(QStringLiteral("No se pudo crear un libro en la carpeta temporal %1: %2")
+                         .arg(QDir::toNativeSeparators(QDir::tempPath()), reserva.errorString()));
+        return false;
+    }
+    reserva.close();
+    const QString archivo = reserva.fileName();
+    QString error;
+    if (!EscribirLibro(archivo, bloque, &error)) {
+        MensajeError(error);
+        return false;
+    }
+    reserva.setAutoRemove(false);
+    if (ruta)
+        *ruta = archivo;
+    if (!Dialogos().abrirDocumento(archivo)) {
+        MensajeError(QStringLiteral("No se pudo abrir el libro %1 con la aplicación de hojas de cálculo.")
+                         .arg(QDir::toNativeSeparators(archivo)));
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,65 @@
+#pragma once
+// Spreadsheet output: .xlsx workbooks written from a table of cells (what a grid holds, or a block
+// of it), and "the spreadsheet application": a block put into a new workbook in the temporary
+// folder and opened with the desktop's default program.
+//
+// Cells become spreadsheet values this way: numbers stay numbers, dates become dates, Null and
+// empty text stay blank; a text that reads whole as a number ("1,250.50", "-3", "0.75") becomes a
+// number, except in a column formatted as text ("@") and except texts that a number would change:
+// leading zeros ("00125") or more than fifteen significant digits. Everything else is text.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <stdexcept>
+
+class QWidget;
+
+// A spreadsheet failure: the text to show the operator.
+class ErrorHoja : public std::runtime_error {
+public:
+    explicit ErrorHoja(const QString& texto) : std::runtime_error(texto.toStdString()), texto_(texto) {}
+    const QString& texto() const { return texto_; }
+
+private:
+    QString texto_;
+};
+
+// The cells to write, column 0 becoming column A.
+struct TablaHoja {
+    QStringList encabezados;           // the header row; none when empty
+    QList<QVector<QVariant>> filas;
+    // Per column: a format in the program's language ("##,##0.00", "dd-MMM-yyyy"), "@" for text,
+    // or empty for the general format.
+    QStringList formatos;
+    QList<bool> ocultas;               // per column: hidden
+
+    int columnas() const;
+    void setFormato(int columna, const QString& patron);
+    void setOculta(int columna, bool oculta = true);
+};
+
+// A tab-separated block (rows on lines) as a table: its first line is the header row.
+TablaHoja TablaDeTexto(const QString& texto);
+
+// The spreadsheet number format of a format in the program's language.
+QString FormatoExcel(const QString& patron);
+
+// The number a text reads as under the rule above; false when it stays text.
+bool NumeroDeTexto(const QString& texto, double& numero);
+
+// Writes the table as the only worksheet of a new workbook. An existing file at `ruta` is
+// replaced only once the whole workbook is written. False with the failure's description.
+bool EscribirLibro(const QString& ruta, const TablaHoja& tabla, QString* error = nullptr);
+
+// The file dialog of a workbook to save, filter "Excel Workbook (*.xlsx)": the chosen name with
+// ".xlsx" appended when it lacks it (a name ending in ".xls" gets the "x"). Empty when cancelled.
+QString PedirArchivoLibro(QWidget* padre, const QString& nombrePropuesto);
+QString NombreLibro(const QString& elegido);
+
+// "The spreadsheet application": the block, with its column formats, written to a new workbook in
+// the temporary folder and opened with the desktop's default program. On failure the reason is
+// shown in the "Error" box and false returned. The path of the workbook written goes to `ruta`.
+bool AbrirEnHojaCalculo(const TablaHoja& bloque, QString* ruta = nullptr);

@@ -1,0 +1,42 @@
+#include "data/Listas.h"
+
+#include "data/ComboMultiple.h"
+#include "data/DbGateway.h"
+#include "data/Rutinas.h"
+
+void LimpiarCombo(ComboMultiple* combo) { combo->limpiar(); }
+
+bool LlenarCombo(ComboMultiple* combo, const QString& columnaTexto, const QString& columnaCodigo,
+                 const QString& comando, bool agregarPrimero, const QString& primerModo, const QString& primerTexto)
+{
+    LimpiarCombo(combo);
+    if (agregarPrimero)
+        combo->agregarFila(primerTexto + (primerModo == QLatin1String("N") ? QStringLiteral(";0") : QStringLiteral(";")));
+    return DbGateway::Operacion([&] {
+        for (Resultado r = DbGateway::Ejecutar(comando); !r.fin(); r.siguiente())
+            combo->agregarFila(r.textoONulo(columnaTexto) + QLatin1Char(';') + r.textoONulo(columnaCodigo));
+    });
+}
+
+void CargarMonedas(QComboBox* lista)
+{
+    lista->clear();
+    DbGateway::Operacion([&] {
+        for (Resultado r = DbGateway::Ejecutar(QStringLiteral("Exec zevGetMonedas @OPCION='A'")); !r.fin(); r.siguiente())
+            lista->addItem(Rellenar(r.texto(QStringLiteral("IDMONEDA")), 5, QStringLiteral("D")) + QStringLiteral(" - ") +
+                           r.texto(QStringLiteral("DESCRIPCION")));
+    });
+    if (lista->count() > 0)
+        lista->setCurrentIndex(0);
+}
+
+void MonedaBase(ComboMultiple* combo)
+{
+    DbGateway::Operacion([&] {
+        Resultado r = DbGateway::Ejecutar(QStringLiteral("Exec zevGetMonedas @Opcion='03'"));
+        if (r.fin())
+            return;
+        combo->setTag(r.texto(QStringLiteral("IdMoneda")));
+        combo->setTexto(r.texto(QStringLiteral("Descripcion")));
+    });
+}

@@ -1,0 +1,397 @@
+#include "layouts/motor/Documento.h"
+
+#include "data/Formato.h"
+
+#include <QHash>
+#include <algorithm>
+
+namespace Motor {
+
+QSizeF Documento::tamanoPagina() const
+{
+    return formato.fullRect(QPageLayout::Point).size();
+}
+
+QString Documento::textoDe(const ItemPagina& item, int pagina) const
+{
+    if (item.plantilla.isEmpty())
+        return item.texto;
+    QString t = item.plantilla;
+    t.replace(QLatin1String("{pagina}"), QString::number(pagina + 1));
+    t.replace(QLatin1String("{paginas}"), QString::number(paginas.size()));
+    return t;
+}
+
+QStringList Documento::textos(int pagina) const
+{
+    QStringList r;
+    for (const ItemPagina& i : paginas.value(pagina).items)
+        if (i.tipo == ItemPagina::Tipo::Texto)
+            r << textoDe(i, pagina);
+    return r;
+}
+
+QList<ItemPagina> Documento::items(int pagina, const QString& nombre) const
+{
+    QList<ItemPagina> r;
+    for (const ItemPagina& i : paginas.value(pagina).items)
+        if (i.nombre == nombre)
+            r << i;
+    return r;
+}
+
+namespace {
+
+// A sum item and the running total it prints.
+struct Acumulador {
+    Banda* banda;
+    int elemento;
+    int columna;
+    int grupo;                 // the group that restarts it; -1: the whole report
+    long double total = 0;
+};
+
+int IndiceColumna(const TablaDatos& tabla, const QString& nombre)
+{
+    for (int i = 0; i < tabla.columnas.size(); ++i)
+        if (tabla.columnas[i].compare(nombre, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+struct Corrida::Estado {
+    std::shared_ptr<Informe> informe;
+    QSharedPointer<const TablaDatos> tabla;
+    Documento doc;
+    bool iniciada = false;
+    bool terminada = false;
+    int fila = 0;              // next row to lay out
+    int total = 0;
+    qreal y = 0;               // where the next band goes on the open page
+    bool paginaAbierta = false;
+    bool cuerpoEnPagina = false;
+    QList<bool> grupoAbierto;
+    QList<int> columnaGrupo;
+    QHash<const Banda*, QVector<int>> columnas;   // result column of each item of a band
+    QList<Acumulador> acumuladores;
+    QHash<qint64, int> imagenes;
+
+    QVariant valor(int filaDatos, int columna) const
+    {
+        if (columna < 0 || filaDatos < 0 || filaDatos >= total)
+            return QVariant();
+        return tabla->filas[filaDatos].value(columna);
+    }
+
+    qreal limite() const
+    {
+        const Informe& inf = *informe;
+        const qreal pie = inf.piePagina.visible ? inf.piePagina.alto : 0;
+        return inf.tamanoPagina().height() - inf.margenes.bottom() - pie;
+    }
+
+    void resolverColumnas()
+    {
+        for (Banda* b : informe->bandas()) {
+            QVector<int> v;
+            for (const Elemento& e : b->elementos)
+                v << (e.columna.isEmpty() ? -1 : IndiceColumna(*tabla, e.columna));
+            columnas.insert(b, v);
+        }
+        for (const Grupo& g : informe->grupos)
+            columnaGrupo << (g.columna.isEmpty() ? -1 : IndiceColumna(*tabla, g.columna));
+        grupoAbierto = QList<bool>(informe->grupos.size(), false);
+
+        QList<QPair<Banda*, int>> bandasGrupo;
+        for (int g = 0; g < informe->grupos.size(); ++g)
+            bandasGrupo << qMakePair(&informe->grupos[g].encabezado, g) << qMakePair(&informe->grupos[g].pie, g);
+        for (Banda* b : informe->bandas()) {
+            int grupo = -1;
+            for (const auto& par : bandasGrupo)
+                if (par.first == b)
+                    grupo = par.second;
+            for (int i = 0; i < b->elementos.size(); ++i) {
+                const Elemento& e = b->elementos[i];
+                if (e.tipo == Elemento::Tipo::Suma)
+                    acumuladores.append({b, i, columnas[b].value(i, -1),
+                                         e.ambito == Ambito::Grupo ? grupo : -1});
+            }
+        }
+    }
+
+    // Gives the band's fields and sums their texts for the row and runs its hooks.
+    void preparar(Banda& b, int filaDatos)
+    {
+        const QVector<int>& cols = columnas[&b];
+        for (int i = 0; i < b.elementos.size(); ++i) {
+            Elemento& e = b.elementos[i];
+            if (e.tipo == Elemento::Tipo::Campo)
+                e.texto = TextoDeValor(valor(filaDatos, cols.value(i, -1)), e.formato);
+        }
+        for (const Acumulador& a : acumuladores)
+            if (a.banda == &b) {
+                Elemento& e = b.elementos[a.elemento];
+                const double v = double(a.total);
+                e.texto = e.formato.isEmpty() ? NumeroPlano(v) : Formato(v, e.formato);
+            }
+        const Fila f(tabla.data(), filaDatos);
+        for (const Banda::Gancho& g : b.alImprimir)
+            g(b, f);
+    }
+
+    int indiceImagen(const QImage& img)
+    {
+        const auto it = imagenes.constFind(img.cacheKey());
+        if (it != imagenes.constEnd())
+            return *it;
+        doc.imagenes.append(img);
+        const int i = int(doc.imagenes.size()) - 1;
+        imagenes.insert(img.cacheKey(), i);
+        return i;
+    }
+
+    // Puts the band's items on the open page at height `arriba`.
+    void colocar(const Banda& b, qreal arriba)
+    {
+        const Informe& inf = *informe;
+        const qreal x0 = inf.margenes.left();
+        QList<ItemPagina>& items = doc.paginas.last().items;
+        if (b.fondo.isValid()) {
+            ItemPagina f;
+            f.tipo = ItemPagina::Tipo::Fondo;
+            f.caja = QRectF(x0, arriba, inf.anchoUtil(), b.alto);
+            f.color = b.fondo;
+            f.banda = b.nombre;
+            items.append(f);
+        }
+        for (const Elemento& e : b.elementos) {
+            if (!e.visible)
+                continue;
+            ItemPagina it;
+            it.caja = e.caja.translated(x0, arriba);
+            it.nombre = e.nombre;
+            it.banda = b.nombre;
+            it.color = e.color;
+            switch (e.tipo) {
+            case Elemento::Tipo::Imagen:
+                if (e.imagen.isNull())
+                    continue;
+                it.tipo = ItemPagina::Tipo::Imagen;
+                it.imagen = indiceImagen(e.imagen);
+                break;
+            case Elemento::Tipo::Linea:
+                it.tipo = ItemPagina::Tipo::Linea;
+                it.grosor = e.grosor;
+                break;
+            default:
+                it.tipo = ItemPagina::Tipo::Texto;
+                it.texto = e.texto;
+                if (e.tipo == Elemento::Tipo::Pagina)
+                    it.plantilla = e.formato;
+                it.tamano = e.tamano;
+                it.negrita = e.negrita;
+                it.alineacion = e.alineacion;
+                break;
+            }
+            items.append(it);
+        }
+    }
+
+    // Prints a band of the page's body at the current position, on a new page when it does not
+    // fit on this one.
+    void imprimir(Banda& b, int filaDatos)
+    {
+        preparar(b, filaDatos);
+        if (!b.visible)
+            return;
+        if (y + b.alto > limite() + 0.001 && cuerpoEnPagina)
+            nuevaPagina(filaDatos);
+        colocar(b, y);
+        y += b.alto;
+        cuerpoEnPagina = true;
+    }
+
+    void cerrarPagina(int filaDatos)
+    {
+        Banda& pie = informe->piePagina;
+        preparar(pie, filaDatos);
+        if (pie.visible)
+            colocar(pie, informe->tamanoPagina().height() - informe->margenes.bottom() - pie.alto);
+        paginaAbierta = false;
+    }
+
+    void nuevaPagina(int filaDatos)
+    {
+        if (paginaAbierta)
+            cerrarPagina(filaDatos);
+        doc.paginas.append(Pagina());
+        paginaAbierta = true;
+        cuerpoEnPagina = false;
+        y = informe->margenes.top();
+        auto alTope = [&](Banda& b) {
+            preparar(b, filaDatos);
+            if (!b.visible)
+                return;
+            colocar(b, y);
+            y += b.alto;
+        };
+        if (doc.paginas.size() == 1)
+            alTope(informe->encabezadoInforme);
+        alTope(informe->encabezadoPagina);
+        for (int g = 0; g < informe->grupos.size(); ++g)
+            if (grupoAbierto[g] && informe->grupos[g].encabezado.repetir)
+                alTope(informe->grupos[g].encabezado);
+    }
+
+    // Footers of the groups from the innermost out to `nivel`, for the group ending at the row.
+    void cerrarGrupos(int nivel, int ultimaFila)
+    {
+        for (int g = int(informe->grupos.size()) - 1; g >= nivel; --g) {
+            grupoAbierto[g] = false;
+            imprimir(informe->grupos[g].pie, ultimaFila);
+        }
+    }
+
+    // Headers of the groups from `nivel` in, for the group starting at the row; kept on the page
+    // of the first detail line that follows them.
+    void abrirGrupos(int nivel, int primeraFila)
+    {
+        qreal necesario = informe->detalle.visible ? informe->detalle.alto : 0;
+        for (int g = nivel; g < informe->grupos.size(); ++g)
+            if (informe->grupos[g].encabezado.visible)
+                necesario += informe->grupos[g].encabezado.alto;
+        if (y + necesario > limite() + 0.001 && cuerpoEnPagina)
+            nuevaPagina(primeraFila);
+        for (Acumulador& a : acumuladores)
+            if (a.grupo >= nivel)
+                a.total = 0;
+        for (int g = nivel; g < informe->grupos.size(); ++g) {
+            imprimir(informe->grupos[g].encabezado, primeraFila);
+            grupoAbierto[g] = true;
+        }
+    }
+
+    // The outermost group whose column changes at the row; the number of groups when none does.
+    int nivelDeCambio(int i) const
+    {
+        const int n = int(informe->grupos.size());
+        if (i == 0)
+            return 0;
+        for (int g = 0; g < n; ++g) {
+            const int c = columnaGrupo[g];
+            if (c >= 0 && tabla->filas[i].value(c) != tabla->filas[i - 1].value(c))
+                return g;
+        }
+        return n;
+    }
+
+    void procesarFila(int i)
+    {
+        const int nivel = nivelDeCambio(i);
+        if (nivel < informe->grupos.size()) {
+            if (i > 0)
+                cerrarGrupos(nivel, i - 1);
+            abrirGrupos(nivel, i);
+        }
+        for (Acumulador& a : acumuladores)
+            a.total += NumeroDeValor(valor(i, a.columna));
+        imprimir(informe->detalle, i);
+    }
+
+    void terminar(bool cancelado)
+    {
+        const int ultima = std::max(0, fila - 1);
+        if (!cancelado) {
+            if (total > 0)
+                cerrarGrupos(0, ultima);
+            imprimir(informe->pieInforme, ultima);
+        }
+        if (paginaAbierta)
+            cerrarPagina(ultima);
+        for (int p = 0; p < doc.paginas.size(); ++p)
+            for (ItemPagina& it : doc.paginas[p].items)
+                if (!it.plantilla.isEmpty())
+                    it.texto = doc.textoDe(it, p);
+        doc.completo = !cancelado;
+        doc.cancelado = cancelado;
+        terminada = true;
+    }
+};
+
+Corrida::Corrida(std::shared_ptr<Informe> informe) : e_(std::make_unique<Estado>())
+{
+    e_->informe = std::move(informe);
+}
+
+Corrida::~Corrida() = default;
+
+void Corrida::iniciar()
+{
+    if (e_->iniciada)
+        return;
+    Informe& inf = *e_->informe;
+    e_->tabla = ObtenerFilas(inf.dcRepo);
+    if (!e_->tabla)
+        e_->tabla = QSharedPointer<const TablaDatos>::create();
+    e_->iniciada = true;
+    for (const auto& gancho : inf.alIniciar)
+        gancho(inf);
+    e_->total = int(e_->tabla->filas.size());
+    e_->doc.titulo = inf.titulo;
+    e_->doc.formato = QPageLayout(inf.papel, inf.orientacion, inf.margenes, QPageLayout::Point);
+    e_->resolverColumnas();
+    e_->nuevaPagina(0);
+    if (e_->total == 0)
+        e_->terminar(false);
+}
+
+bool Corrida::avanzar(int filas)
+{
+    if (!e_->iniciada)
+        iniciar();
+    if (e_->terminada)
+        return false;
+    const int hasta = std::min(e_->total, e_->fila + std::max(1, filas));
+    for (; e_->fila < hasta; ++e_->fila)
+        e_->procesarFila(e_->fila);
+    if (e_->fila >= e_->total)
+        e_->terminar(false);
+    return !e_->terminada;
+}
+
+void Corrida::completar()
+{
+    while (avanzar(1000)) {
+    }
+}
+
+void Corrida::cancelar()
+{
+    if (e_->iniciada && !e_->terminada)
+        e_->terminar(true);
+}
+
+bool Corrida::terminada() const { return e_->terminada; }
+int Corrida::filasHechas() const { return e_->fila; }
+int Corrida::filasTotales() const { return e_->total; }
+
+int Corrida::paginasListas() const
+{
+    return int(e_->doc.paginas.size()) - (e_->paginaAbierta ? 1 : 0);
+}
+
+const Documento& Corrida::documento() const { return e_->doc; }
+Documento& Corrida::documento() { return e_->doc; }
+Informe& Corrida::informe() { return *e_->informe; }
+
+Documento Generar(std::shared_ptr<Informe> informe)
+{
+    Corrida c(std::move(informe));
+    c.iniciar();
+    c.completar();
+    return c.documento();
+}
+
+} // namespace Motor

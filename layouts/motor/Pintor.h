@@ -1,0 +1,23 @@
+#pragma once
+// Painting a laid-out report: one page on any painter, every page into a PDF file or onto a
+// printer. Text that does not fit its box is clipped to the box.
+
+#include "layouts/motor/Documento.h"
+
+class QPainter;
+class QPrinter;
+
+namespace Motor {
+
+// Paints a page with the painter's unit taken as one point from the page's top-left corner (the
+// caller scales the painter to the device). Fonts are sized for the painter's device.
+void PintarPagina(QPainter& pintor, const Documento& documento, int pagina);
+
+// Writes every page into a PDF file; the file is replaced only once the whole document is
+// written. False with the failure's description in `error`.
+bool GuardarPdf(const Documento& documento, const QString& ruta, QString* error = nullptr);
+
+// Prints the pages the printer's range asks for (all when it asks for none).
+bool Imprimir(const Documento& documento, QPrinter& impresora, QString* error = nullptr);
+
+} // namespace Motor

@@ -1,0 +1,306 @@
+#include "layouts/motor/VistaPrevia.h"
+
+#include "data/Dialogos.h"
+#include "data/Rutinas.h"
+#include "layouts/motor/Pintor.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace Motor {
+
+// The page on screen: white paper with a thin border, at the window's zoom.
+class HojaPrevia : public QWidget {
+public:
+    explicit HojaPrevia(VistaPrevia* vista) : QWidget(nullptr), vista_(vista)
+    {
+        setObjectName(QStringLiteral("hoja"));
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+    qreal escala() const { return vista_->zoom() * logicalDpiX() / 72.0; }
+
+    QSize sizeHint() const override
+    {
+        const QSizeF s = vista_->documento().tamanoPagina() * escala();
+        return QSize(qCeil(s.width()) + 2 * borde, qCeil(s.height()) + 2 * borde);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), palette().color(QPalette::Dark));
+        const Documento& d = vista_->documento();
+        if (d.paginas.isEmpty())
+            return;
+        const QSizeF tam = d.tamanoPagina() * escala();
+        const QRectF papel(borde, borde, tam.width(), tam.height());
+        p.fillRect(papel.translated(3, 3), QColor(0, 0, 0, 80));
+        p.fillRect(papel, Qt::white);
+        p.setPen(Qt::black);
+        p.drawRect(papel.adjusted(-0.5, -0.5, 0.5, 0.5));
+        p.translate(borde, borde);
+        p.scale(escala(), escala() * logicalDpiY() / logicalDpiX());
+        p.setClipRect(QRectF(QPointF(0, 0), d.tamanoPagina()));
+        PintarPagina(p, d, vista_->paginaActual());
+    }
+
+private:
+    static constexpr int borde = 12;
+    VistaPrevia* vista_;
+};
+
+namespace {
+
+const QList<int> Zooms{50, 75, 100, 125, 150, 200};
+
+QToolButton* Boton(QWidget* padre, const QString& nombre, const QString& consejo, QStyle::StandardPixmap icono)
+{
+    auto* b = new QToolButton(padre);
+    b->setObjectName(nombre);
+    b->setToolTip(consejo);
+    b->setIcon(padre->style()->standardIcon(icono));
+    b->setAutoRaise(true);
+    return b;
+}
+
+} // namespace
+
+VistaPrevia::VistaPrevia(std::unique_ptr<Corrida> corrida) : QWidget(nullptr), corrida_(std::move(corrida))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("VistaPrevia"));
+    setWindowTitle(documento().titulo.isEmpty() ? QStringLiteral("Vista previa") : documento().titulo);
+
+    btPrimera_ = Boton(this, QStringLiteral("btPrimera"), QStringLiteral("Primera página"), QStyle::SP_MediaSkipBackward);
+    btAnterior_ = Boton(this, QStringLiteral("btAnterior"), QStringLiteral("Página anterior"), QStyle::SP_MediaSeekBackward);
+    btSiguiente_ = Boton(this, QStringLiteral("btSiguiente"), QStringLiteral("Página siguiente"), QStyle::SP_MediaSeekForward);
+    btUltima_ = Boton(this, QStringLiteral("btUltima"), QStringLiteral("Última página"), QStyle::SP_MediaSkipForward);
+    tPagina_ = new QSpinBox(this);
+    tPagina_->setObjectName(QStringLiteral("tPagina"));
+    tPagina_->setRange(1, 1);
+    lPaginas_ = new QLabel(this);
+    lPaginas_->setObjectName(QStringLiteral("lPaginas"));
+    cZoom_ = new QComboBox(this);
+    cZoom_->setObjectName(QStringLiteral("cZoom"));
+    for (int z : Zooms)
+        cZoom_->addItem(QStringLiteral("%1%").arg(z));
+    cZoom_->addItem(QStringLiteral("Ancho de página"));
+    cZoom_->addItem(QStringLiteral("Página completa"));
+    cZoom_->setCurrentIndex(int(Zooms.indexOf(100)));
+    btImprimir_ = new QPushButton(QStringLiteral("Imprimir"), this);
+    btImprimir_->setObjectName(QStringLiteral("btImprimir"));
+    btPdf_ = new QPushButton(QStringLiteral("Guardar PDF"), this);
+    btPdf_->setObjectName(QStringLiteral("btPdf"));
+
+    auto* barra = new QHBoxLayout;
+    barra->addWidget(btPrimera_);
+    barra->addWidget(btAnterior_);
+    barra->addWidget(tPagina_);
+    barra->addWidget(lPaginas_);
+    barra->addWidget(btSiguiente_);
+    barra->addWidget(btUltima_);
+    barra->addSpacing(16);
+    barra->addWidget(cZoom_);
+    barra->addStretch();
+    barra->addWidget(btImprimir_);
+    barra->addWidget(btPdf_);
+
+    hoja_ = new HojaPrevia(this);
+    area_ = new QScrollArea(this);
+    area_->setObjectName(QStringLiteral("area"));
+    area_->setWidget(hoja_);
+    area_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    area_->setBackgroundRole(QPalette::Dark);
+
+    pbProgreso_ = new QProgressBar(this);
+    pbProgreso_->setObjectName(QStringLiteral("pbProgreso"));
+    btCancelar_ = new QPushButton(QStringLiteral("Cancelar"), this);
+    btCancelar_->setObjectName(QStringLiteral("btCancelar"));
+    lEstado_ = new QLabel(this);
+    lEstado_->setObjectName(QStringLiteral("lEstado"));
+    auto* estado = new QHBoxLayout;
+    estado->addWidget(lEstado_, 1);
+    estado->addWidget(pbProgreso_);
+    estado->addWidget(btCancelar_);
+
+    auto* capas = new QVBoxLayout(this);
+    capas->addLayout(barra);
+    capas->addWidget(area_, 1);
+    capas->addLayout(estado);
+
+    connect(btPrimera_, &QToolButton::clicked, this, [this] { irAPagina(0); });
+    connect(btAnterior_, &QToolButton::clicked, this, [this] { irAPagina(pagina_ - 1); });
+    connect(btSiguiente_, &QToolButton::clicked, this, [this] { irAPagina(pagina_ + 1); });
+    connect(btUltima_, &QToolButton::clicked, this, [this] { irAPagina(corrida_->paginasListas() - 1); });
+    connect(tPagina_, &QSpinBox::valueChanged, this, [this](int v) { irAPagina(v - 1); });
+    connect(cZoom_, &QComboBox::activated, this, &VistaPrevia::zoomElegido);
+    connect(btImprimir_, &QPushButton::clicked, this, &VistaPrevia::imprimir);
+    connect(btPdf_, &QPushButton::clicked, this, &VistaPrevia::guardarPdf);
+    connect(btCancelar_, &QPushButton::clicked, this, [this] {
+        corrida_->cancelar();
+        actualizar();
+        emit terminada();
+    });
+
+    if (const QScreen* pantalla = QGuiApplication::primaryScreen()) {
+        const QRect libre = pantalla->availableGeometry();
+        resize(std::min(libre.width(), 1000), std::min(libre.height(), 900) * 9 / 10);
+    }
+    actualizar();
+    if (!corrida_->terminada())
+        QTimer::singleShot(0, this, &VistaPrevia::avanzar);
+}
+
+VistaPrevia::~VistaPrevia() = default;
+
+const Documento& VistaPrevia::documento() const { return corrida_->documento(); }
+
+void VistaPrevia::avanzar()
+{
+    // A slice of rows at a time, so that the window stays responsive on long reports.
+    QElapsedTimer reloj;
+    reloj.start();
+    bool sigue = true;
+    while (sigue && reloj.elapsed() < 40)
+        sigue = corrida_->avanzar(100);
+    actualizar();
+    if (sigue)
+        QTimer::singleShot(0, this, &VistaPrevia::avanzar);
+    else
+        emit terminada();
+}
+
+void VistaPrevia::actualizar()
+{
+    const bool fin = corrida_->terminada();
+    const int listas = std::max(1, corrida_->paginasListas());
+    pbProgreso_->setVisible(!fin);
+    btCancelar_->setVisible(!fin);
+    pbProgreso_->setRange(0, std::max(1, corrida_->filasTotales()));
+    pbProgreso_->setValue(corrida_->filasHechas());
+    btImprimir_->setEnabled(fin && !documento().paginas.isEmpty());
+    btPdf_->setEnabled(fin && !documento().paginas.isEmpty());
+    {
+        const QSignalBlocker bloqueo(tPagina_);
+        tPagina_->setRange(1, listas);
+        tPagina_->setValue(pagina_ + 1);
+    }
+    lPaginas_->setText(fin ? QStringLiteral("de %1").arg(documento().paginas.size())
+                           : QStringLiteral("de %1…").arg(listas));
+    if (fin)
+        lEstado_->setText(documento().cancelado
+                              ? QStringLiteral("Informe cancelado: %1 páginas").arg(documento().paginas.size())
+                              : QString());
+    else
+        lEstado_->setText(QStringLiteral("Preparando el informe: %1 de %2 filas")
+                              .arg(corrida_->filasHechas())
+                              .arg(corrida_->filasTotales()));
+    btPrimera_->setEnabled(pagina_ > 0);
+    btAnterior_->setEnabled(pagina_ > 0);
+    btSiguiente_->setEnabled(pagina_ + 1 < corrida_->paginasListas());
+    btUltima_->setEnabled(pagina_ + 1 < corrida_->paginasListas());
+    hoja_->resize(hoja_->sizeHint());
+    hoja_->update();
+}
+
+void VistaPrevia::irAPagina(int pagina)
+{
+    const int listas = corrida_->paginasListas();
+    pagina = std::clamp(pagina, 0, std::max(0, listas - 1));
+    if (pagina == pagina_)
+        return;
+    pagina_ = pagina;
+    area_->verticalScrollBar()->setValue(0);
+    actualizar();
+}
+
+void VistaPrevia::setZoom(qreal zoom)
+{
+    zoom_ = std::clamp(zoom, 0.1, 8.0);
+    const int i = int(Zooms.indexOf(qRound(zoom_ * 100)));
+    if (i >= 0)
+        cZoom_->setCurrentIndex(i);
+    actualizar();
+}
+
+void VistaPrevia::zoomElegido(int indice)
+{
+    if (indice < Zooms.size()) {
+        setZoom(Zooms[indice] / 100.0);
+        return;
+    }
+    // Fit the page's width, or the whole page, into the visible area.
+    const QSizeF pagina = documento().tamanoPagina() * (hoja_->logicalDpiX() / 72.0);
+    const QSize visible = area_->viewport()->size() - QSize(30, 30);
+    qreal z = visible.width() / pagina.width();
+    if (indice == Zooms.size() + 1)
+        z = std::min(z, visible.height() / pagina.height());
+    zoom_ = std::clamp(z, 0.1, 8.0);
+    actualizar();
+}
+
+void VistaPrevia::guardarPdf()
+{
+    QString ruta = Dialogos().guardarArchivo(this, QStringLiteral("Guardar como PDF"),
+                                             QStringLiteral("Documento PDF (*.pdf)"), documento().titulo);
+    if (ruta.isEmpty())
+        return;
+    if (!ruta.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        ruta += QLatin1String(".pdf");
+    QString error;
+    if (!GuardarPdf(documento(), ruta, &error)) {
+        MensajeError(error);
+        return;
+    }
+    lEstado_->setText(QStringLiteral("Guardado en %1").arg(ruta));
+}
+
+void VistaPrevia::imprimir()
+{
+    QPrinter impresora(QPrinter::HighResolution);
+    QPrintDialog dialogo(&impresora, this);
+    dialogo.setMinMax(1, int(documento().paginas.size()));
+    if (dialogo.exec() != QDialog::Accepted)
+        return;
+    QString error;
+    if (!Imprimir(documento(), impresora, &error))
+        MensajeError(error);
+}
+
+VistaPrevia* MostrarInforme(std::shared_ptr<Informe> informe)
+{
+    auto corrida = std::make_unique<Corrida>(std::move(informe));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        corrida->iniciar();
+    } catch (const ErrorBD& e) {
+        QApplication::restoreOverrideCursor();
+        MensajeError(e.texto());
+        return nullptr;
+    }
+    QApplication::restoreOverrideCursor();
+    auto* vista = new VistaPrevia(std::move(corrida));
+    vista->show();
+    return vista;
+}
+
+} // namespace Motor

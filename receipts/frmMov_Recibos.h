@@ -1,0 +1,124 @@
+#pragma once
+// "Recibos de Caja": a cash receipt of one client, made of cash and cheque lines in any currency,
+// optionally deposited in a bank account, then applied to the client's open documents. The screen
+// code is split in three: the screen, header and lines (frmMov_Recibos.cpp), the application tab
+// (frmMov_RecibosAbonos.cpp) and saving and printing (frmMov_RecibosGrabar.cpp).
+
+#include <QWidget>
+
+class ComboMultiple;
+class FechaMascara;
+class Grilla;
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class Validacion;
+
+class frmMov_Recibos : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmMov_Recibos(QWidget* parent = nullptr);
+
+    // Tab strip: "[F6] Generales", "[F7] Efectivo", "[F8] Cheques", "[F9] Abonos".
+    QTabWidget* SSTab1;
+    // Header.
+    ComboMultiple* Cxc_Transaccion;
+    QLineEdit* Numero;
+    QLabel* Moneda;
+    QLabel* IdMonedaTran;
+    QGroupBox* frxGenerales;
+    FechaMascara* Fecha;
+    QLineEdit* IdCliente;
+    QLineEdit* Cliente;
+    ComboMultiple* Concepto;
+    QLineEdit* Notas;
+    QLineEdit* Valor;
+    QCheckBox* NuevaBoleta;
+    QCheckBox* IgnoraBoleta;
+    ComboMultiple* IdBancoCuenta;
+    QLineEdit* Boleta;
+    FechaMascara* FechaBoleta;
+    QLineEdit* TasaConta;
+    QPushButton* btActualizar;
+    QPushButton* cImprimir;
+    QPushButton* cSalida;
+    QLabel* IdUsuarioCrea;
+    QLabel* FechaCrea;
+    // Cash lines.
+    QFrame* frxEfectivo;
+    ComboMultiple* IdMonedaEfe;
+    QLineEdit* ValorEfe;
+    QLineEdit* TasaEfe;
+    QLineEdit* TotalEfe;
+    QPushButton* EfeAdd;
+    Grilla* vsEfectivo;
+    // Cheque lines.
+    QFrame* frxCheque;
+    ComboMultiple* BancoSistema;
+    QLineEdit* NumeroCh;
+    ComboMultiple* IdMonedaCh;
+    QLineEdit* ValorCh;
+    QLineEdit* TasaCh;
+    QLineEdit* TotalCh;
+    QPushButton* chAdd;
+    Grilla* vsCheques;
+    // Applications.
+    QLabel* lDisponible;
+    Grilla* vsSaldos;
+    Grilla* vsAbonos;
+
+    // Screen state.
+    QString MonedaRecibo;
+    double TotalEfectivo = 0;
+    double TotalCheques = 0;
+    double TotalAbonado = 0;
+    double Disponible = 0;
+    bool RecargarSaldos = false;
+    int MarcaFoco = 0;
+    bool BoletaTexto = false;
+    // "1" when opened from the liquidation editor, which gets the focus back on closing.
+    QString Tag;
+
+    void PrepararSerie(bool limpiarNumero);
+    bool ValidarNumero();
+    void CargarRecibo();
+    void CargarEfectivo();
+    void CargarCheques();
+    void CalcularTotales();
+    void AgregarEfectivo();
+    void AgregarCheque();
+
+    // Application tab.
+    void ReglaPestanas(int pestana);
+    void CargarSaldos();
+    void CargarAbonos();
+    void AbonarDocumento(double monto);
+    void AbonarDisponible();
+    void EliminarAbono();
+
+    // Saving and printing.
+    void Grabar();
+    void SumarAbonos();
+    void Imprimir();
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void construir();
+    void conectar();
+    void cargarSeries();
+    void mostrarPestanas(bool lineas, bool abonos);
+    void habilitarMarcos(bool habilitar);
+    void limpiarGrillas();
+    void alEditarAbono(int fila, int columna);
+    void enviarYRecargar(const QString& comando);
+    void enviarLinea(const QString& comando);
+    QString serie() const;
+    QString numeroComando() const;
+    Validacion* validacion_ = nullptr;
+};

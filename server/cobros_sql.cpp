@@ -1,0 +1,155 @@
+// cobros-sql: the command-line tool of the embedded company server, in the spirit of sqlcmd.
+//
+//   cobros-sql --data DIR --init-demo          creates the demo company in DIR
+//   cobros-sql --data DIR --init               creates both catalogs, empty
+//   cobros-sql --data DIR [--comun] "COMMAND"  runs commands (or one per line from standard
+//                                              input) and prints each result as tab-separated
+//                                              lines under a header line
+//
+// A refused command prints its reason on standard error; the tool then goes on with the next
+// one and ends with exit code 1.
+
+#include "server/Demo.h"
+#include "server/Esquema.h"
+#include "server/Sesion.h"
+#include "server/Version.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QTextStream>
+#include <cstdio>
+
+namespace {
+
+QString Valor(const QVariant& v)
+{
+    if (!v.isValid())
+        return QStringLiteral("NULL");
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Double: {
+        QString t = QString::number(v.toDouble(), 'f', 6);
+        while (t.endsWith(QLatin1Char('0')))
+            t.chop(1);
+        if (t.endsWith(QLatin1Char('.')))
+            t.chop(1);
+        return t == QLatin1String("-0") ? QStringLiteral("0") : t;
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime f = v.toDateTime();
+        return f.toString(f.time() == QTime(0, 0) ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
+    case QMetaType::QByteArray:
+        return QStringLiteral("0x") + QString::fromLatin1(v.toByteArray().toHex()).toUpper();
+    default: {
+        QString t = v.toString();
+        t.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+        t.replace(QLatin1Char('\t'), QStringLiteral("\\t"));
+        t.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+        t.replace(QLatin1Char('\r'), QStringLiteral("\\r"));
+        return t;
+    }
+    }
+}
+
+void Imprimir(QTextStream& salida, const servidor::Tabla& t)
+{
+    if (t.columnas.isEmpty())
+        return;
+    salida << t.columnas.join(QLatin1Char('\t')) << '\n';
+    for (const auto& fila : t.filas) {
+        QStringList valores;
+        for (const QVariant& v : fila)
+            valores << Valor(v);
+        salida << valores.join(QLatin1Char('\t')) << '\n';
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication aplicacion(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("cobros-sql"));
+    QCoreApplication::setApplicationVersion(servidor::versionServidor());
+    QTextStream salida(stdout);
+    QTextStream errores(stderr);
+
+    QCommandLineParser opciones;
+    opciones.setApplicationDescription(
+        QStringLiteral("Ejecuta comandos en el servidor de datos embebido de BrevaluxionCobros."));
+    opciones.addHelpOption();
+    opciones.addVersionOption();
+    const QCommandLineOption datos(QStringLiteral("data"), QStringLiteral("Carpeta de datos de la empresa."), QStringLiteral("DIR"));
+    const QCommandLineOption demo(QStringLiteral("init-demo"), QStringLiteral("Crea la empresa de demostración en la carpeta."));
+    const QCommandLineOption vacia(QStringLiteral("init"), QStringLiteral("Crea los dos catálogos vacíos en la carpeta."));
+    const QCommandLineOption comun(QStringLiteral("comun"),
+                                   QStringLiteral("Conecta al catálogo compartido Sistema_Zev en lugar de BrevaluxionOne."));
+    opciones.addOptions({datos, demo, vacia, comun});
+    opciones.addPositionalArgument(QStringLiteral("comando"),
+                                   QStringLiteral("Comandos a ejecutar; sin ellos, uno por línea de la entrada estándar."));
+    opciones.process(aplicacion);
+
+    const QString carpeta = opciones.value(datos);
+    if (carpeta.isEmpty()) {
+        errores << "Falta la carpeta de datos (--data DIR)\n";
+        return 2;
+    }
+    try {
+        if (opciones.isSet(demo) || opciones.isSet(vacia)) {
+            if (opciones.isSet(demo)) {
+                servidor::CrearDemo(carpeta);
+                salida << "Empresa de demostración creada en " << QDir::toNativeSeparators(carpeta)
+                       << " (usuarios sys, cajero y cobrador; contraseña demo)\n";
+            } else {
+                servidor::CrearCatalogos(carpeta);
+                salida << "Catálogos creados en " << QDir::toNativeSeparators(carpeta) << '\n';
+            }
+            return 0;
+        }
+    } catch (const servidor::ErrorServidor& e) {
+        errores << e.texto() << '\n';
+        return 2;
+    }
+
+    QStringList comandos = opciones.positionalArguments();
+    if (comandos.isEmpty()) {
+        QTextStream entrada(stdin);
+        QString linea;
+        while (entrada.readLineInto(&linea)) {
+            const QString t = linea.trimmed();
+            if (t.isEmpty() || t.startsWith(QLatin1String("--")) || t.compare(QLatin1String("GO"), Qt::CaseInsensitive) == 0)
+                continue;
+            comandos << t;
+        }
+    }
+
+    std::unique_ptr<servidor::Sesion> sesion;
+    try {
+        sesion = std::make_unique<servidor::Sesion>(
+            carpeta, opciones.isSet(comun) ? servidor::Catalogo::Sistema : servidor::Catalogo::Empresa);
+    } catch (const servidor::ErrorServidor& e) {
+        errores << e.texto() << '\n';
+        return 2;
+    }
+    int codigo = 0;
+    bool primero = true;
+    for (const QString& comando : std::as_const(comandos)) {
+        try {
+            const servidor::Tabla t = sesion->ejecutar(comando);
+            if (!t.columnas.isEmpty() && !primero)
+                salida << '\n';
+            Imprimir(salida, t);
+            primero = primero && t.columnas.isEmpty();
+        } catch (const servidor::ErrorServidor& e) {
+            salida.flush();
+            errores << e.texto() << '\n';
+            errores.flush();
+            codigo = 1;
+        }
+    }
+    return codigo;
+}

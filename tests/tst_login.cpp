@@ -1,0 +1,282 @@
+// Logging in: the login command, the company row, the version check, automatic login, and the
+// refusals, against an embedded company fixture.
+#include "DialogosPrueba.h"
+#include "Pruebas.h"
+#include "ServidorPrueba.h"
+#include "app/AppState.h"
+#include "app/frmCat_Conexiones.h"
+#include "app/frmMenu.h"
+#include "app/fLogin.h"
+#include "data/ComboMultiple.h"
+#include "data/Controles.h"
+#include "data/DbGateway.h"
+#include "data/Ini.h"
+#include "data/zCommon.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TstLogin : public QObject {
+    Q_OBJECT
+    QTemporaryDir programa;
+
+    // Vrak.ini with two connections: a web-service one and the fixture, or the fixture second.
+    void conexiones(const ServidorPrueba& srv, bool webPrimero = false)
+    {
+        const QString ini = programa.filePath(QStringLiteral("Vrak.ini"));
+        QFile::remove(ini);
+        EscribirIni(ini, "GENERAL", "CONEXIONES", "2");
+        EscribirIni(ini, "CONEXION1", "NOMBRE", webPrimero ? "Por Web" : "Distribuidora Demo");
+        EscribirIni(ini, "CONEXION1", "SERVER", webPrimero ? "http-solo" : srv.servidor());
+        EscribirIni(ini, "CONEXION1", "WEBSERVICE", webPrimero ? "1" : "0");
+        EscribirIni(ini, "CONEXION2", "NOMBRE", "Sucursal Norte");
+        EscribirIni(ini, "CONEXION2", "SERVER", srv.servidor());
+    }
+
+    void empresa(const ServidorPrueba& srv, const QString& version = QStringLiteral("1.0.0.320"))
+    {
+        srv.empresa(QStringLiteral("INSERT INTO SYSDATA (NOMCORP, MONEDA_VENTA, LOGO_INDEX, ContaFormatoCuentas, IKVER) "
+                                   "VALUES ('Distribuidora Demo, S.A.', 'GTQ', 5, NULL, '%1')").arg(version));
+        srv.agregarUsuario(QStringLiteral("ana"), QStringLiteral("Ana Pérez"), QStringLiteral("clave"));
+        srv.agregarMenu();
+    }
+
+    fLogin* abrirLogin()
+    {
+        auto* login = new fLogin;
+        login->show();
+        return login;
+    }
+
+    void ingresar(fLogin* login, const QString& usuario, const QString& clave, int conexion = 0)
+    {
+        login->tUsuario->setText(usuario);
+        login->tClave->setText(clave);
+        login->IdConexion->elegirFila(conexion);
+        QTest::mouseClick(login->cLogIn, Qt::LeftButton);
+    }
+
+private slots:
+    void init()
+    {
+        App() = AppState{};
+        App().CarpetaPrograma = programa.path();
+        App().VersionPrograma = QStringLiteral("1.0.0.320");
+        App().CodigoModulo = QStringLiteral("IK");
+    }
+    void cleanup() { CerrarVentanas(); }
+
+    // The login sends its commands in order, fills AppState and shows the menu.
+    void ingresoCorrecto()
+    {
+        ServidorPrueba srv;
+        empresa(srv);
+        srv.sistema(QStringLiteral("UPDATE Usuarios SET ResetPassword = 1 WHERE IdUsuario = 'ana'"));
+        conexiones(srv);
+        DialogosPrueba dialogos;
+        QPointer<fLogin> login = abrirLogin();
+        ingresar(login, QStringLiteral("ana"), QStringLiteral("clave"), 1);
+        QVERIFY2(dialogos.mensajes().isEmpty(), qPrintable(dialogos.ultimoMensaje()));
+        QCOMPARE(srv.comandos(), (QStringList{
+            QStringLiteral("Exec zevGetUsuarios @Opcion='03', @IdUsuario='ana', @Contrasena='clave', @Modulo='IK'"),
+            QStringLiteral("Exec zevGetMenu @Opcion = 'A', @IdModulo = 'IK'"),
+            QStringLiteral("SELECT * FROM SYSDATA"),
+            QStringLiteral("Update Usuarios Set LastLogin=GetDate() Where IdUsuario='ana'"),
+            QStringLiteral("SELECT IKVER FROM SYSDATA")}));
+        const AppState& app = App();
+        QCOMPARE(app.UsuarioActual, QStringLiteral("ana"));
+        QCOMPARE(app.NombreUsuario, QStringLiteral("Ana Pérez"));
+        QCOMPARE(app.ServidorActual, srv.servidor());
+        QVERIFY(app.CambiarClave);
+        QCOMPARE(app.NombreEmpresa, QStringLiteral("Distribuidora Demo, S.A."));
+        QCOMPARE(app.MonedaVenta, QStringLiteral("GTQ"));
+        QCOMPARE(app.IndiceLogo, 5);
+        QCOMPARE(app.FormatoCuentas, QString());
+        QCOMPARE(app.CmdUsuariosDisponibles, QStringLiteral("EXEC zevGetUsuarios @OPCION='C'"));
+        QCOMPARE(app.CadenaConexion, DbGateway::CadenaEmpresa(srv.servidor()));
+        QVERIFY(app.CadenaConexion.contains(QStringLiteral("Initial Catalog=BrevaluxionOne")));
+        QVERIFY(app.CadenaComun.contains(QStringLiteral("Initial Catalog=Sistema_Zev")));
+        frmMenu* menu = VentanaVisible<frmMenu>();
+        QVERIFY(menu);
+        QCOMPARE(menu->SBMain->panel(1), QStringLiteral("Ana Pérez"));
+        QCOMPARE(menu->SBMain->panel(2), QStringLiteral("Sucursal Norte"));
+        QCOMPARE(menu->SBMain->panel(3), QStringLiteral("1.0.0.320"));
+        QTRY_VERIFY(!login || !login->isVisible());
+        const auto filas = srv.consulta(QStringLiteral("SELECT LastLogin FROM Usuarios WHERE IdUsuario = 'ana'"));
+        QVERIFY(!filas.filas.first().first().isNull());
+    }
+
+    void ingresoRechazado_data()
+    {
+        QTest::addColumn<QString>("usuario");
+        QTest::addColumn<QString>("clave");
+        QTest::newRow("clave equivocada") << "ana" << "otra";
+        QTest::newRow("usuario inexistente") << "nadie" << "clave";
+        QTest::newRow("comilla en la clave") << "ana" << "x' OR '1'='1";
+    }
+    void ingresoRechazado()
+    {
+        QFETCH(QString, usuario);
+        QFETCH(QString, clave);
+        ServidorPrueba srv;
+        empresa(srv);
+        conexiones(srv);
+        DialogosPrueba dialogos;
+        fLogin* login = abrirLogin();
+        ingresar(login, usuario, clave);
+        QCOMPARE(dialogos.mensajes().size(), 1);
+        QCOMPARE(dialogos.ultimoTitulo(), QStringLiteral("Error"));
+        QVERIFY(!dialogos.ultimoMensaje().isEmpty());
+        QCOMPARE(srv.comandos().size(), 1);
+        QVERIFY(login->isVisible());
+        QVERIFY(login->isEnabled());
+        QCOMPARE(login->tUsuario->text(), usuario);
+        QCOMPARE(login->tClave->text(), clave);
+        QVERIFY(!VentanaVisible<frmMenu>());
+        QVERIFY(App().UsuarioActual.isEmpty());
+    }
+
+    void usuarioSinModulo()
+    {
+        ServidorPrueba srv;
+        empresa(srv);
+        srv.sistema(QStringLiteral("DELETE FROM UsuariosModulos WHERE IdUsuario = 'ana'"));
+        conexiones(srv);
+        DialogosPrueba dialogos;
+        fLogin* login = abrirLogin();
+        ingresar(login, QStringLiteral("ana"), QStringLiteral("clave"));
+        QCOMPARE(dialogos.mensajes().size(), 1);
+        QVERIFY(login->isVisible());
+        QVERIFY(!VentanaVisible<frmMenu>());
+    }
+
+    // A newer version on the server starts the updater with its exact command line and ends the
+    // program; the comparison is plain text, so "1.0.0.1000" is not newer than "1.0.0.320".
+    void verificarVersion_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<bool>("actualiza");
+        QTest::newRow("mas nueva") << "1.0.0.400" << true;
+        QTest::newRow("mayor como numero, no como texto") << "1.0.0.1000" << false;
+        QTest::newRow("igual") << "1.0.0.320" << false;
+        QTest::newRow("vacia") << "" << false;
+    }
+    void verificarVersion()
+    {
+        QFETCH(QString, version);
+        QFETCH(bool, actualiza);
+        ServidorPrueba srv;
+        empresa(srv, version);
+        conexiones(srv);
+        DialogosPrueba dialogos;
+        fLogin* login = abrirLogin();
+        ingresar(login, QStringLiteral("ana"), QStringLiteral("clave"), 1);
+        QList<DialogosPrueba::Llamada> programas;
+        for (const auto& l : dialogos.llamadas)
+            if (l.tipo == QLatin1String("programa"))
+                programas << l;
+        if (actualiza) {
+            QCOMPARE(programas.size(), 1);
+            const QString esperado = QDir::toNativeSeparators(programa.filePath(QStringLiteral("VrakUpdate"))) +
+                                     QStringLiteral(" /s ") + srv.servidor() + QStringLiteral(" /m 8 /u ana /p clave /c 1");
+            QCOMPARE(programas.first().texto, esperado);
+            QCOMPARE(programas.first().botones, 1); // minimized
+            QCOMPARE(dialogos.terminaciones(), 1);
+            QVERIFY(!VentanaVisible<frmMenu>());
+        } else {
+            QVERIFY(programas.isEmpty());
+            QCOMPARE(dialogos.terminaciones(), 0);
+            QVERIFY(VentanaVisible<frmMenu>());
+        }
+    }
+
+    // A refused automatic login shows the server's text; closing "Empresas" activates the login
+    // again and the automatic login runs again.
+    void ingresoAutomatico()
+    {
+        ServidorPrueba srv;
+        empresa(srv);
+        conexiones(srv);
+        App().AutoIngreso = true;
+        App().ArgUsuario = QStringLiteral("ana");
+        App().ArgClave = QStringLiteral("MALA");
+        App().ArgConexion = QStringLiteral("1");
+        DialogosPrueba dialogos;
+        fLogin* login = abrirLogin();
+        QVERIFY(QTest::qWaitForWindowActive(login));
+        QTRY_COMPARE(srv.comandos().size(), 1);
+        QCOMPARE(srv.comandos().first(),
+                 QStringLiteral("Exec zevGetUsuarios @Opcion='03', @IdUsuario='ana', @Contrasena='MALA', @Modulo='IK'"));
+        QCOMPARE(dialogos.mensajes().size(), 1);
+        QCOMPARE(login->IdConexion->filaElegida(), 1);
+        QCOMPARE(login->tClave->text(), QStringLiteral("MALA")); // put in directly, not filtered
+
+        QTest::mouseClick(login->cEmpresas, Qt::LeftButton);
+        auto* empresas = VentanaVisible<frmCat_Conexiones>();
+        QVERIFY(empresas);
+        QVERIFY(!login->isEnabled());
+        App().ArgClave = QStringLiteral("clave");
+        empresas->close();
+        login->activateWindow();
+        QTRY_VERIFY(VentanaVisible<frmMenu>());
+        QCOMPARE(App().UsuarioActual, QStringLiteral("ana"));
+    }
+
+    void conexionWebServiceNoSeIntenta()
+    {
+        ServidorPrueba srv;
+        conexiones(srv, true);
+        DialogosPrueba dialogos;
+        fLogin* login = abrirLogin();
+        ingresar(login, QStringLiteral("ana"), QStringLiteral("clave"), 0);
+        QCOMPARE(dialogos.ultimoMensaje(), QStringLiteral("No implementado"));
+        QVERIFY(srv.comandos().isEmpty());
+        QVERIFY(login->isVisible());
+    }
+
+    void servidorInalcanzable()
+    {
+        ServidorPrueba srv;
+        const QString ini = programa.filePath(QStringLiteral("Vrak.ini"));
+        QFile::remove(ini);
+        EscribirIni(ini, "GENERAL", "CONEXIONES", "1");
+        EscribirIni(ini, "CONEXION1", "NOMBRE", "Perdida");
+        EscribirIni(ini, "CONEXION1", "SERVER", "sqlite:" + programa.filePath(QStringLiteral("no-existe")));
+        DialogosPrueba dialogos;
+        fLogin* login = abrirLogin();
+        ingresar(login, QStringLiteral("ana"), QStringLiteral("clave"));
+        QCOMPARE(dialogos.mensajes().size(), 1);
+        QCOMPARE(dialogos.ultimoTitulo(), QStringLiteral("Error"));
+        QVERIFY(!dialogos.ultimoMensaje().isEmpty());
+        QVERIFY(login->isVisible());
+        QVERIFY(login->isEnabled());
+        QVERIFY(!VentanaVisible<frmMenu>());
+    }
+
+    // The company's own logo goes to position 27; a stored value that is no picture leaves the
+    // built-in one.
+    void logoPropio()
+    {
+        ServidorPrueba srv;
+        empresa(srv);
+        QImage logo(30, 30, QImage::Format_RGB32);
+        logo.fill(Qt::darkGreen);
+        QByteArray png;
+        QBuffer b(&png);
+        b.open(QIODevice::WriteOnly);
+        logo.save(&b, "PNG");
+        srv.empresa(QStringLiteral("UPDATE SYSDATA SET LOGO = X'%1'").arg(QString::fromLatin1(png.toHex())));
+        conexiones(srv);
+        DialogosPrueba dialogos;
+        ingresar(abrirLogin(), QStringLiteral("ana"), QStringLiteral("clave"));
+        QCOMPARE(App().IndiceLogo, 27);
+        QCOMPARE(Comun().ListaDeIconos.imagen(QStringLiteral("OX")).size(), QSize(30, 30));
+    }
+};
+
+QTEST_MAIN(TstLogin)
+#include "tst_login.moc"

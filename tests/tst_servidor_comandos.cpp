@@ -1,0 +1,282 @@
+// The embedded company server's reading of command texts: every form the program writes them
+// in, malformed texts, unknown procedures, options and parameters, and the plain statements.
+#include "ServidorPrueba.h"
+#include "data/DbGateway.h"
+#include "server/Comando.h"
+#include "server/Sesion.h"
+
+#include <QtTest>
+
+using servidor::Parametro;
+
+namespace {
+
+// A call as "procedure | @name=value ..." with the kind of each value: 'texto', 12, NULL.
+QString Describir(const servidor::Comando& c)
+{
+    QStringList partes{c.procedimiento};
+    for (const Parametro& p : c.parametros) {
+        QString valor;
+        switch (p.tipo) {
+        case Parametro::Tipo::Texto: valor = QLatin1Char('\'') + p.valor + QLatin1Char('\''); break;
+        case Parametro::Tipo::Numero: valor = p.valor; break;
+        case Parametro::Tipo::Nulo: valor = QStringLiteral("NULL"); break;
+        }
+        partes << QLatin1Char('@') + p.nombre + QLatin1Char('=') + valor;
+    }
+    return partes.join(QLatin1Char(' '));
+}
+
+QString ErrorDeAnalisis(const QString& texto)
+{
+    try {
+        servidor::AnalizarComando(texto);
+    } catch (const servidor::ErrorServidor& e) {
+        return e.texto();
+    }
+    return QString();
+}
+
+} // namespace
+
+class TstServidorComandos : public QObject {
+    Q_OBJECT
+private slots:
+    void llamadas_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("Exec y coma con blanco")
+            << "Exec zevGetUsuarios @Opcion='03', @IdUsuario='sys', @Contrasena='demo', @Modulo='IK'"
+            << "zevGetUsuarios @Opcion='03' @IdUsuario='sys' @Contrasena='demo' @Modulo='IK'";
+        QTest::newRow("EXEC en mayusculas") << "EXEC zevGetUsuarios @OPCION='C'" << "zevGetUsuarios @OPCION='C'";
+        QTest::newRow("exec y blancos junto al igual") << "exec zevGetMenu @Opcion = 'A', @IdModulo = 'IK'"
+                                                       << "zevGetMenu @Opcion='A' @IdModulo='IK'";
+        QTest::newRow("sin Exec") << "zevGetDespachosCD @Opcion='05'" << "zevGetDespachosCD @Opcion='05'";
+        QTest::newRow("comas sin blanco, numeros y NULL")
+            << "Exec zevSetCobrosRecibos @Opcion='01',@Numero=12,@Valor=1500.5,@Tasa=-3,@FechaBoleta=NULL,@Boleta=0"
+            << "zevSetCobrosRecibos @Opcion='01' @Numero=12 @Valor=1500.5 @Tasa=-3 @FechaBoleta=NULL @Boleta=0";
+        QTest::newRow("opcion sin comillas") << "Exec zevGetFESalvador @Opcion=3, @Consulta=''"
+                                             << "zevGetFESalvador @Opcion=3 @Consulta=''";
+        QTest::newRow("blanco antes de la coma")
+            << "Exec zevSetCobrosTransaccionesCxC @OPCION='01', @CxCTransaccion='RC' , @IDUSUARIO='ana'"
+            << "zevSetCobrosTransaccionesCxC @OPCION='01' @CxCTransaccion='RC' @IDUSUARIO='ana'";
+        QTest::newRow("blancos alrededor del igual sin comillas") << "Exec zevSetMensajeros @OPCION='B',@IDMENSAJERO = 4, @NOMBRE='X'"
+                                                                  << "zevSetMensajeros @OPCION='B' @IDMENSAJERO=4 @NOMBRE='X'";
+        QTest::newRow("comilla doblada") << "Exec zevX @Nombre='O''Brien', @Nota=''''" << "zevX @Nombre='O'Brien' @Nota='''";
+        QTest::newRow("coma y arroba dentro del texto") << "Exec zevX @A='x, @B=1'" << "zevX @A='x, @B=1'";
+        QTest::newRow("prefijo N") << "Exec zevX @Nombre=N'Peña'" << "zevX @Nombre='Peña'";
+        QTest::newRow("palabra sin comillas") << "Exec zevX @Opcion=A" << "zevX @Opcion='A'";
+        QTest::newRow("nulo en minusculas") << "Exec zevX @F=null" << "zevX @F=NULL";
+        QTest::newRow("punto y coma final") << "Exec zevX @A=1;" << "zevX @A=1";
+        QTest::newRow("saltos de linea") << "Exec zevX\n\t@A = 1 ,\n\t@B = '2'" << "zevX @A=1 @B='2'";
+        QTest::newRow("sin parametros") << "Exec zevX" << "zevX";
+        QTest::newRow("nombre con esquema") << "Execute dbo.zevGetMonedas @Opcion='A'" << "zevGetMonedas @Opcion='A'";
+        QTest::newRow("nombre con catalogo") << "EXEC Sistema_Zev.dbo.zevGetMonedas @Opcion='A'" << "zevGetMonedas @Opcion='A'";
+        QTest::newRow("decimal sin entero") << "Exec zevX @V=.5" << "zevX @V=.5";
+    }
+    void llamadas()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, esperado);
+        const servidor::Comando c = servidor::AnalizarComando(texto);
+        QVERIFY(!c.esInstruccion);
+        QCOMPARE(Describir(c), esperado);
+    }
+
+    void malFormados_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("comilla sin cerrar") << "Exec zevX @Nombre='abc, @B=1"
+                                            << "El texto del parámetro @Nombre no tiene comilla de cierre";
+        QTest::newRow("falta igual") << "Exec zevX @Nombre 'abc'" << "Falta \"=\" después del parámetro @Nombre";
+        QTest::newRow("falta valor al final") << "Exec zevX @Nombre=" << "Falta el valor del parámetro @Nombre";
+        QTest::newRow("falta valor antes de coma") << "Exec zevX @A=,@B=1" << "Falta el valor del parámetro @A";
+        QTest::newRow("sin arroba") << "Exec zevX Nombre='a'" << "Se esperaba un parámetro (@Nombre=valor) en «Nombre='a'»";
+        QTest::newRow("repetido") << "Exec zevX @A=1, @a=2" << "El parámetro @a aparece más de una vez";
+        QTest::newRow("coma final") << "Exec zevX @A=1," << "Falta un parámetro después de la última coma";
+        QTest::newRow("basura tras el valor") << "Exec zevX @A='x' y" << "Texto inesperado después del valor del parámetro @A: «y»";
+        QTest::newRow("numero con letras") << "Exec zevX @A=12abc" << "El valor del parámetro @A no es un número: «12abc»";
+        QTest::newRow("parametro sin nombre") << "Exec zevX @=1" << "Falta el nombre del parámetro en «@=1»";
+        QTest::newRow("vacio") << "   " << "El comando está vacío";
+        QTest::newRow("solo punto y coma") << ";" << "El comando está vacío";
+        QTest::newRow("Exec sin nombre") << "Exec" << "Falta el nombre del procedimiento después de EXEC";
+        QTest::newRow("nombre pegado") << "Exec zevX;@A=1" << "Nombre de procedimiento no válido en «zevX;@A=1»";
+        QTest::newRow("catalogo desconocido") << "Exec Ventas.dbo.zevX" << "No existe el catálogo Ventas";
+        QTest::newRow("instruccion no admitida") << "DROP TABLE Usuarios" << "Instrucción no admitida: DROP";
+        QTest::newRow("dos instrucciones") << "SELECT 1 AS A; DELETE FROM Parametros" << "Se admite una sola instrucción por comando";
+        QTest::newRow("texto sin cerrar en instruccion") << "SELECT * FROM Parametros WHERE Parametro='x"
+                                                         << "Texto sin comilla de cierre en la instrucción: «'x»";
+    }
+    void malFormados()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, error);
+        QCOMPARE(ErrorDeAnalisis(texto), error);
+    }
+
+    void traduccion_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("series de recibo")
+            << "SELECT CODIGO, CODIGO + '-' + DESCRIPCION AS DESCRIPCION FROM SISTEMA_ZEV.dbo.CXC_TRANSACCIONES WHERE TIPO2 = 'R' "
+               "AND CODIGO IN (SELECT CODIGO FROM Sistema_Zev.dbo.CXC_TRANSACCIONES_USUARIOS WHERE USUARIO='ana') AND FORMA = 2 ORDER BY DESCRIPCION"
+            << "SELECT CODIGO, CODIGO || '-' || DESCRIPCION AS DESCRIPCION FROM sis.CXC_TRANSACCIONES WHERE TIPO2 = 'R' "
+               "AND CODIGO IN (SELECT CODIGO FROM sis.CXC_TRANSACCIONES_USUARIOS WHERE USUARIO='ana') AND FORMA = 2 ORDER BY DESCRIPCION";
+        QTest::newRow("letra cualquiera") << "select * from sistema_zev.DBO.monedas order by codigo"
+                                          << "select * from sis.monedas order by codigo";
+        QTest::newRow("catalogo de la empresa sin dueño") << "SELECT * FROM BrevaluxionOne..SYSDATA" << "SELECT * FROM emp.SYSDATA";
+        QTest::newRow("dbo solo") << "SELECT * FROM dbo.SYSDATA" << "SELECT * FROM SYSDATA";
+        QTest::newRow("corchetes") << "SELECT [Valor] FROM [Sistema_Zev].[dbo].[MONEDAS]" << "SELECT [Valor] FROM sis.[MONEDAS]";
+        QTest::newRow("suma de numeros") << "SELECT Valor + 1 AS V, 2+3 AS W FROM Parametros" << "SELECT Valor + 1 AS V, 2+3 AS W FROM Parametros";
+        QTest::newRow("cadena con grupo") << "SELECT 'A' + (NOMBRE) + 'B' AS X FROM CLIENTES" << "SELECT 'A' || (NOMBRE) || 'B' AS X FROM CLIENTES";
+        QTest::newRow("cadena en condicion") << "SELECT 1 AS X WHERE 'a' + 'b' = 'ab' AND 1 + 1 = 2"
+                                             << "SELECT 1 AS X WHERE 'a' || 'b' = 'ab' AND 1 + 1 = 2";
+        QTest::newRow("mas dentro de texto") << "Update Usuarios Set LastLogin=GetDate() Where IdUsuario='a+b'"
+                                             << "Update Usuarios Set LastLogin=GetDate() Where IdUsuario='a+b'";
+        QTest::newRow("top") << "SELECT TOP 5 CODIGO FROM CLIENTES ORDER BY NOMBRE" << "SELECT CODIGO FROM CLIENTES ORDER BY NOMBRE LIMIT 5";
+        QTest::newRow("punto y coma final") << "SELECT 'a;b' AS X;" << "SELECT 'a;b' AS X";
+        QTest::newRow("columna con alias de tabla") << "SELECT c.NOMBRE FROM CLIENTES c" << "SELECT c.NOMBRE FROM CLIENTES c";
+    }
+    void traduccion()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, esperado);
+        const servidor::Comando c = servidor::AnalizarComando(texto);
+        QVERIFY(c.esInstruccion);
+        QCOMPARE(c.instruccion, esperado);
+    }
+
+    void rechazosDelServidor_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("procedimiento") << "Exec zevNoExiste @Opcion='01'" << "El procedimiento zevNoExiste no existe";
+        QTest::newRow("opcion") << "Exec zevGetMonedas @Opcion='ZZ'" << "La opción 'ZZ' no existe en el procedimiento zevGetMonedas";
+        QTest::newRow("opcion escrita distinto") << "Exec zevGetContaCuentas @Opcion='3', @Cuenta=''"
+                                                 << "La opción '3' no existe en el procedimiento zevGetContaCuentas";
+        QTest::newRow("sin opcion") << "Exec zevGetMonedas" << "Falta la opción (@Opcion) del procedimiento zevGetMonedas";
+        QTest::newRow("opcion nula") << "Exec zevGetMonedas @Opcion=NULL" << "Falta la opción (@Opcion) del procedimiento zevGetMonedas";
+        QTest::newRow("parametro ajeno") << "Exec zevGetMonedas @Opcion='A', @IdCliente='1'"
+                                         << "@IdCliente no es un parámetro del procedimiento zevGetMonedas";
+        QTest::newRow("numero que no es") << "Exec zevSetMenu @Opcion='A', @IdUsuario='x', @IdTabla='abc'"
+                                          << "El valor 'abc' del parámetro @IdTabla no es un número";
+        QTest::newRow("tabla inexistente") << "SELECT * FROM NoHay" << "Error en la instrucción: no such table: NoHay";
+        QTest::newRow("catalogo inexistente") << "SELECT * FROM Ventas.dbo.X" << "No existe el catálogo Ventas";
+        QTest::newRow("restriccion") << "INSERT INTO Parametros (Parametro) VALUES (NULL)"
+                                     << "Error en el servidor: NOT NULL constraint failed: Parametros.Parametro";
+    }
+    void rechazosDelServidor()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, error);
+        ServidorPrueba srv;
+        servidor::Sesion s(srv.carpeta(), servidor::Catalogo::Empresa);
+        QString obtenido;
+        try {
+            s.ejecutar(texto);
+        } catch (const servidor::ErrorServidor& e) {
+            obtenido = e.texto();
+        }
+        QCOMPARE(obtenido, error);
+    }
+
+    void instruccionesDelPrograma()
+    {
+        ServidorPrueba srv;
+        srv.sistema(QStringLiteral(
+            "INSERT INTO CXC_TRANSACCIONES (CODIGO, DESCRIPCION, IdMoneda, TIPO2, FORMA) VALUES "
+            "('RC', 'Recibos de Caja', 'GTQ', 'R', 2), ('RD', 'Recibos en Dolares', 'USD', 'R', 2),"
+            "('FC', 'Facturas', 'GTQ', 'F', 1), ('RX', 'Recibo resumido', 'GTQ', 'R', 1);"
+            "INSERT INTO CXC_TRANSACCIONES_USUARIOS (CODIGO, USUARIO) VALUES ('RD', 'ana');"
+            "INSERT INTO CXC_MOTIVOS_RECHAZOS (IdMotivo_Rechazo, Descripcion) VALUES (2, 'Fondos insuficientes'), (1, 'Firma no coincide');"
+            "INSERT INTO MONEDAS (CODIGO, MONEDA) VALUES ('USD', 'DOLARES'), ('GTQ', 'QUETZALES');"));
+        srv.empresa(QStringLiteral("INSERT INTO Monedas (IdMoneda, Descripcion, EsBase) VALUES ('GTQ', 'Quetzales', 1), ('USD', 'Dolares', 0);"
+                                   "INSERT INTO SYSDATA (NOMCORP, MONEDA_VENTA, LOGO_INDEX, LOGO, IKVER) "
+                                   "VALUES ('Distribuidora', 'GTQ', 3, X'89504E47', '1.0.0.320')"));
+        srv.sistema(QStringLiteral("INSERT INTO Usuarios (IdUsuario, Nombre, Clave) VALUES ('sys', 'Sistema', 'x')"));
+        auto correr = [&](const QString& texto) {
+            Resultado r;
+            if (!DbGateway::Operacion([&] { r = DbGateway::Ejecutar(texto); }))
+                qWarning("falló: %s", qPrintable(texto));
+            return r;
+        };
+        auto columna = [](Resultado r, const QString& nombre) {
+            QStringList valores;
+            for (; !r.fin(); r.siguiente())
+                valores << r.textoONulo(nombre, QStringLiteral("NULL"));
+            return valores;
+        };
+
+        const QString series = QStringLiteral("SELECT CODIGO, CODIGO + '-' + DESCRIPCION AS DESCRIPCION FROM SISTEMA_ZEV.dbo.CXC_TRANSACCIONES WHERE TIPO2 = 'R' ");
+        QCOMPARE(columna(correr(series + QStringLiteral("AND CODIGO IN (SELECT CODIGO FROM Sistema_Zev.dbo.CXC_TRANSACCIONES_USUARIOS WHERE USUARIO='ana') AND FORMA = 2 ORDER BY DESCRIPCION")),
+                         QStringLiteral("DESCRIPCION")),
+                 QStringList{QStringLiteral("RD-Recibos en Dolares")});
+        QCOMPARE(columna(correr(series + QStringLiteral("AND FORMA = 2 ORDER BY DESCRIPCION")), QStringLiteral("CODIGO")),
+                 (QStringList{QStringLiteral("RC"), QStringLiteral("RD")}));
+        QCOMPARE(columna(correr(QStringLiteral("SELECT * FROM SISTEMA_ZEV.dbo.CXC_MOTIVOS_RECHAZOS ORDER BY IDMOTIVO_RECHAZO")),
+                         QStringLiteral("Descripcion")),
+                 (QStringList{QStringLiteral("Firma no coincide"), QStringLiteral("Fondos insuficientes")}));
+        QCOMPARE(columna(correr(QStringLiteral("Select IdMoneda, Descripcion From Monedas")), QStringLiteral("Descripcion")),
+                 (QStringList{QStringLiteral("Quetzales"), QStringLiteral("Dolares")}));
+        QCOMPARE(columna(correr(QStringLiteral("SELECT * FROM SISTEMA_ZEV.dbo.MONEDAS ORDER BY CODIGO")), QStringLiteral("MONEDA")),
+                 (QStringList{QStringLiteral("QUETZALES"), QStringLiteral("DOLARES")}));
+
+        // The client range of the aging report, on an empty and on a filled client table.
+        const QString rango = QStringLiteral("SELECT MIN(CODIGO) INICIAL, MAX(CODIGO) FINAL FROM SISTEMA_ZEV.dbo.CLIENTES");
+        Resultado vacio = correr(rango);
+        QCOMPARE(vacio.filas(), 1);
+        QVERIFY(vacio.esNulo(QStringLiteral("INICIAL")));
+        srv.sistema(QStringLiteral("INSERT INTO CLIENTES (CODIGO, NOMBRE) VALUES ('00007', 'B'), ('00002', 'A'), ('00150', 'C')"));
+        Resultado lleno = correr(rango);
+        QCOMPARE(lleno.texto(QStringLiteral("INICIAL")), QStringLiteral("00002"));
+        QCOMPARE(lleno.texto(QStringLiteral("FINAL")), QStringLiteral("00150"));
+
+        // The company row and its value kinds.
+        Resultado empresa = correr(QStringLiteral("SELECT * FROM SYSDATA"));
+        QCOMPARE(empresa.valor(QStringLiteral("LOGO_INDEX")).typeId(), int(QMetaType::LongLong));
+        QCOMPARE(empresa.valor(QStringLiteral("LOGO")).toByteArray(), QByteArray("\x89PNG"));
+        QVERIFY(empresa.esNulo(QStringLiteral("ContaFormatoCuentas")));
+        QCOMPARE(correr(QStringLiteral("SELECT IKVER FROM SYSDATA")).texto(QStringLiteral("IKVER")), QStringLiteral("1.0.0.320"));
+
+        const QDateTime antes = QDateTime::currentDateTime().addSecs(-1);
+        QCOMPARE(correr(QStringLiteral("SELECT GETDATE() AS FECHA")).valor(QStringLiteral("FECHA")).typeId(), int(QMetaType::QDateTime));
+        correr(QStringLiteral("Update Usuarios Set LastLogin=GetDate() Where IdUsuario='sys'"));
+        const QDateTime ultimo = srv.consulta(QStringLiteral("SELECT LastLogin FROM Usuarios")).filas[0][0].toDateTime();
+        QVERIFY(ultimo >= antes && ultimo <= QDateTime::currentDateTime().addSecs(1));
+    }
+
+    void transaccionSinConfirmarSeDeshace()
+    {
+        ServidorPrueba srv;
+        servidor::Sesion s(srv.carpeta(), servidor::Catalogo::Empresa);
+        {
+            servidor::Transaccion t(s, true);
+            s.modificar(QStringLiteral("INSERT INTO emp.Parametros (Parametro, Valor) VALUES ('X', '1')"));
+        }
+        QCOMPARE(s.valor(QStringLiteral("SELECT COUNT(*) FROM emp.Parametros")).toLongLong(), 0);
+        {
+            servidor::Transaccion t(s, true);
+            s.modificar(QStringLiteral("INSERT INTO emp.Parametros (Parametro, Valor) VALUES ('X', '1')"));
+            t.confirmar();
+        }
+        QCOMPARE(s.valor(QStringLiteral("SELECT COUNT(*) FROM emp.Parametros")).toLongLong(), 1);
+    }
+
+    void carpetaSinCatalogos()
+    {
+        QTemporaryDir vacia;
+        QString error;
+        try {
+            servidor::Sesion s(vacia.path(), servidor::Catalogo::Empresa);
+        } catch (const servidor::ErrorServidor& e) {
+            error = e.texto();
+        }
+        QVERIFY2(error.contains(QStringLiteral("no tiene el catálogo BrevaluxionOne")), qPrintable(error));
+    }
+};
+
+QTEST_MAIN(TstServidorComandos)
+#include "tst_servidor_comandos.moc"

@@ -1,0 +1,224 @@
+// The demo company and the cobros-sql tool: what an operator logging in to the demo finds, and
+// the tool administrators and scripts use on a data folder.
+#include "ServidorPrueba.h"
+#include "app/AppState.h"
+#include "data/DbGateway.h"
+#include "data/Rutinas.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Salida {
+    int codigo = -1;
+    QString salida;
+    QString errores;
+};
+
+QString Herramienta()
+{
+    return QDir(qEnvironmentVariable("COBROS_BINARIOS")).filePath(QStringLiteral("cobros-sql"));
+}
+
+Salida CobrosSql(const QStringList& argumentos, const QByteArray& entrada = QByteArray())
+{
+    QProcess p;
+    p.start(Herramienta(), argumentos);
+    if (!p.waitForStarted())
+        return {};
+    p.write(entrada);
+    p.closeWriteChannel();
+    p.waitForFinished(60000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+QString Login(const QString& usuario, const QString& clave)
+{
+    return QStringLiteral("Exec zevGetUsuarios @Opcion='03', @IdUsuario=") + Sql::Texto(usuario) +
+           QStringLiteral(", @Contrasena=") + Sql::Texto(clave) + QStringLiteral(", @Modulo='IK'");
+}
+
+Resultado Correr(const QString& comando)
+{
+    Resultado r;
+    DbGateway::Operacion([&] { r = DbGateway::Ejecutar(comando); });
+    return r;
+}
+
+} // namespace
+
+class TstServidorDemo : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        if (!QFileInfo(Herramienta()).isExecutable())
+            QSKIP("cobros-sql no está en COBROS_BINARIOS");
+    }
+    void init() { App() = AppState{}; }
+
+    void cobrosSqlCreaLaDemoYAtiendeElLogin()
+    {
+        QTemporaryDir dir;
+        const QString carpeta = dir.filePath(QStringLiteral("demo"));
+        const Salida creada = CobrosSql({QStringLiteral("--data"), carpeta, QStringLiteral("--init-demo")});
+        QCOMPARE(creada.codigo, 0);
+        QVERIFY(creada.salida.contains(QLatin1String("sys")));
+
+        const Salida aceptado = CobrosSql({QStringLiteral("--data"), carpeta, Login(QStringLiteral("sys"), QStringLiteral("demo"))});
+        QCOMPARE(aceptado.codigo, 0);
+        QCOMPARE(aceptado.salida, QStringLiteral("Error\tUsuario\tResetPassword\n\tAdministrador del Sistema\t0\n"));
+        const Salida rechazado = CobrosSql({QStringLiteral("--data"), carpeta, Login(QStringLiteral("sys"), QStringLiteral("otra"))});
+        QCOMPARE(rechazado.salida, QStringLiteral("Error\tUsuario\tResetPassword\nContraseña incorrecta\t\t0\n"));
+
+        // The folder is never overwritten.
+        const Salida otraVez = CobrosSql({QStringLiteral("--data"), carpeta, QStringLiteral("--init-demo")});
+        QCOMPARE(otraVez.codigo, 2);
+        QVERIFY(otraVez.errores.contains(QStringLiteral("ya tiene el catálogo")));
+    }
+
+    void cobrosSqlLeeComandosYReportaRechazos()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(CobrosSql({QStringLiteral("--data"), dir.path(), QStringLiteral("--init")}).codigo, 0);
+        const QByteArray guion = "-- datos de prueba\n"
+                                 "INSERT INTO Parametros (Parametro, Valor) VALUES ('Nota', 'una\tdos')\n"
+                                 "\n"
+                                 "Exec zevNoExiste @Opcion='01'\n"
+                                 "Select Parametro, Valor, NULL AS Nada From Parametros\n"
+                                 "GO\n"
+                                 "Exec zevGetParametro @Parametro='Nota'\n";
+        const Salida s = CobrosSql({QStringLiteral("--data"), dir.path()}, guion);
+        QCOMPARE(s.codigo, 1);
+        QCOMPARE(s.errores, QStringLiteral("El procedimiento zevNoExiste no existe\n"));
+        QCOMPARE(s.salida, QStringLiteral("Parametro\tValor\tNada\nNota\tuna\\tdos\tNULL\n\nExiste\n1\n"));
+
+        const Salida comun = CobrosSql({QStringLiteral("--data"), dir.path(), QStringLiteral("--comun"),
+                                     QStringLiteral("INSERT INTO MONEDAS (CODIGO, MONEDA) VALUES ('GTQ', 'QUETZALES')"),
+                                     QStringLiteral("SELECT CODIGO FROM Monedas")});
+        QCOMPARE(comun.codigo, 0);
+        QCOMPARE(comun.salida, QStringLiteral("CODIGO\nGTQ\n"));
+
+        QCOMPARE(CobrosSql({QStringLiteral("SELECT 1")}).codigo, 2);
+        const Salida sinCatalogos = CobrosSql({QStringLiteral("--data"), dir.filePath(QStringLiteral("nada")), QStringLiteral("SELECT 1")});
+        QCOMPARE(sinCatalogos.codigo, 2);
+        QVERIFY(sinCatalogos.errores.contains(QLatin1String("nada")));
+    }
+
+    void usuariosDeLaDemo_data()
+    {
+        QTest::addColumn<QString>("usuario");
+        QTest::addColumn<QStringList>("opciones");
+        QTest::newRow("sys") << "sys" << QStringList{};
+        QTest::newRow("cajero") << "cajero" << QStringList{QStringLiteral("KM2"), QStringLiteral("KM6"), QStringLiteral("KR3"), QStringLiteral("KR6")};
+        QTest::newRow("cobrador") << "cobrador"
+                                  << QStringList{QStringLiteral("KM0"), QStringLiteral("KR0"), QStringLiteral("KR1"), QStringLiteral("KR2"),
+                                                 QStringLiteral("KR3")};
+    }
+    void usuariosDeLaDemo()
+    {
+        QFETCH(QString, usuario);
+        QFETCH(QStringList, opciones);
+        ServidorPrueba srv(ServidorPrueba::Contenido::Demo);
+        QCOMPARE(Correr(Login(usuario, QStringLiteral("demo"))).texto(QStringLiteral("Error")), QString());
+        QCOMPARE(Correr(Login(usuario, QStringLiteral("DEMO"))).texto(QStringLiteral("Error")), QStringLiteral("Contraseña incorrecta"));
+
+        // The groups hold every option code of the module; each user sees the options granted.
+        QStringList grupos;
+        for (Resultado r = Correr(QStringLiteral("Exec zevGetMenu @Opcion = 'A', @IdModulo = 'IK'")); !r.fin(); r.siguiente())
+            grupos << r.texto(QStringLiteral("IdMenu"));
+        QVERIFY(grupos.contains(QStringLiteral("XA")));
+        QStringList vistas;
+        for (const QString& grupo : std::as_const(grupos))
+            for (Resultado r = Correr(QStringLiteral("Exec zevGetMenu @Opcion = 'B', @IdPadre = ") + Sql::Texto(grupo) +
+                                      QStringLiteral(", @IdUsuario=") + Sql::Texto(usuario) + QStringLiteral(", @IdModulo = 'IK'"));
+                 !r.fin(); r.siguiente())
+                vistas << r.texto(QStringLiteral("IdMenu"));
+        vistas.sort();
+        const QStringList todas{QStringLiteral("KC0"), QStringLiteral("KC1"), QStringLiteral("KC2"), QStringLiteral("KC3"),
+                                QStringLiteral("KM0"), QStringLiteral("KM1"), QStringLiteral("KM2"), QStringLiteral("KM3"),
+                                QStringLiteral("KM4"), QStringLiteral("KM5"), QStringLiteral("KM6"), QStringLiteral("KM7"),
+                                QStringLiteral("KM8"), QStringLiteral("KR0"), QStringLiteral("KR1"), QStringLiteral("KR2"),
+                                QStringLiteral("KR3"), QStringLiteral("KR4"), QStringLiteral("KR5"), QStringLiteral("KR6")};
+        QCOMPARE(vistas, opciones.isEmpty() ? todas : opciones);
+        for (const QString& opcion : todas) {
+            const qint64 permitido = Correr(QStringLiteral("Exec zevPermisos @USUARIO=") + Sql::Texto(usuario) + QStringLiteral(", @IDMENU=") +
+                                            Sql::Texto(opcion) + QStringLiteral(", @Especial=''"))
+                                         .entero(QStringLiteral("ERROR"));
+            QCOMPARE(permitido != 0, vistas.contains(opcion));
+        }
+    }
+
+    void empresaDeLaDemo()
+    {
+        ServidorPrueba srv(ServidorPrueba::Contenido::Demo);
+        Resultado empresa;
+        DbGateway::Operacion([&] { empresa = DbGateway::AbrirEstatico(QStringLiteral("SELECT * FROM SYSDATA")); });
+        QCOMPARE(empresa.filas(), 1);
+        QCOMPARE(empresa.texto(QStringLiteral("MONEDA_VENTA")), QStringLiteral("GTQ"));
+        QCOMPARE(empresa.texto(QStringLiteral("IKVER")), QStringLiteral("1.0.0.320"));
+        const QString mascara = empresa.texto(QStringLiteral("ContaFormatoCuentas"));
+        QVERIFY(!mascara.isEmpty());
+        for (Resultado r = Correr(QStringLiteral("Exec zevGetContaCuentas @Opcion='03', @Cuenta=''")); !r.fin(); r.siguiente())
+            QVERIFY2(FormatoCuenta(r.texto(QStringLiteral("IdCuenta")), mascara) != QLatin1String("Error"),
+                     qPrintable(r.texto(QStringLiteral("IdCuenta"))));
+
+        QCOMPARE(Correr(QStringLiteral("Exec zevGetMonedas @Opcion='03'")).texto(QStringLiteral("IdMoneda")), QStringLiteral("GTQ"));
+        QCOMPARE(Correr(QStringLiteral("Exec zevGetMonedas @OPCION='A'")).filas(), 2);
+        QVERIFY(Correr(QStringLiteral("Exec zevGetVendedores @Opcion='B', @Consulta=''")).filas() >= 5);
+
+        const Resultado clientes = Correr(QStringLiteral("Exec zevGetClientes @Opcion='04', @Consulta=''"));
+        QCOMPARE(clientes.filas(), 200);
+        const QRegularExpression nit(QStringLiteral("^\\d{7,8}-[0-9K]$"));
+        for (Resultado r = clientes; !r.fin(); r.siguiente())
+            QVERIFY2(nit.match(r.texto(QStringLiteral("Nit"))).hasMatch(), qPrintable(r.texto(QStringLiteral("Nit"))));
+
+        // The cashier's receipt series, as the receipt screen lists them.
+        QStringList series;
+        for (Resultado r = Correr(QStringLiteral("SELECT CODIGO, CODIGO + '-' + DESCRIPCION AS DESCRIPCION FROM SISTEMA_ZEV.dbo.CXC_TRANSACCIONES "
+                                                 "WHERE TIPO2 = 'R' AND CODIGO IN (SELECT CODIGO FROM Sistema_Zev.dbo.CXC_TRANSACCIONES_USUARIOS "
+                                                 "WHERE USUARIO='cajero') AND FORMA = 2 ORDER BY DESCRIPCION"));
+             !r.fin(); r.siguiente())
+            series << r.texto(QStringLiteral("CODIGO"));
+        QCOMPARE(series, (QStringList{QStringLiteral("RC"), QStringLiteral("RD")}));
+
+        for (const char* tabla : {"BANCOS_CUENTAS", "BANCOS_MOVIMIENTOS", "CAJAS_CONCEPTOS", "MENSAJEROS", "DESPACHOS",
+                                  "DESPACHOS_DOCUMENTOS", "LLAMADAS", "CXC_MOTIVOS_REVERSION", "CXC_MOTIVOS_RECHAZOS", "BANCOS",
+                                  "RECIBOS_EFECTIVO", "RECIBOS_CHEQUES", "Parametros"})
+            QVERIFY2(srv.consulta(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(tabla)).filas[0][0].toLongLong() > 0, tabla);
+    }
+
+    void saldosDeLaDemo()
+    {
+        ServidorPrueba srv(ServidorPrueba::Contenido::Demo);
+        // Open invoices in every aging bracket: current, 1-30, 31-60, 61-90 and over 90 days.
+        QSet<int> tramos;
+        const QDate hoy = QDate::currentDate();
+        for (const auto& f : srv.consulta(QStringLiteral("SELECT Vence FROM CXC_DOCUMENTOS WHERE Tipo = 'C' AND Saldo > 0")).filas) {
+            const qint64 vencido = f[0].toDateTime().date().daysTo(hoy);
+            tramos << (vencido <= 0 ? 0 : vencido <= 30 ? 1 : vencido <= 60 ? 2 : vencido <= 90 ? 3 : 4);
+        }
+        QCOMPARE(tramos.size(), 5);
+
+        // Every balance is the value less what was applied: to a charge, from a credit.
+        const servidor::Tabla descuadres = srv.consulta(QStringLiteral(
+            "SELECT d.CXC_Transaccion, d.Numero FROM CXC_DOCUMENTOS d WHERE ABS(d.Valor - d.Saldo - "
+            "CASE d.Tipo WHEN 'C' THEN (SELECT IFNULL(SUM(Valor), 0) FROM CXC_ABONOS a WHERE a.CXC_Transaccion_Abo = d.CXC_Transaccion AND a.Numero_Abo = d.Numero) "
+            "ELSE (SELECT IFNULL(SUM(Valor), 0) FROM CXC_ABONOS a WHERE a.CXC_Transaccion = d.CXC_Transaccion AND a.Numero = d.Numero) END) > 0.005"));
+        QCOMPARE(descuadres.filas.size(), 0);
+        QCOMPARE(srv.consulta(QStringLiteral("SELECT COUNT(*) FROM CXC_DOCUMENTOS WHERE Saldo < 0")).filas[0][0].toLongLong(), 0);
+        // A receipt's lines add up to its value.
+        QCOMPARE(srv.consulta(QStringLiteral(
+                                  "SELECT COUNT(*) FROM CXC_DOCUMENTOS d WHERE d.CXC_Transaccion IN ('RC', 'RD') AND ABS(d.Valor - "
+                                  "(SELECT IFNULL(SUM(Total), 0) FROM RECIBOS_EFECTIVO e WHERE e.CXC_Transaccion = d.CXC_Transaccion AND e.Numero = d.Numero) - "
+                                  "(SELECT IFNULL(SUM(Total), 0) FROM RECIBOS_CHEQUES c WHERE c.CXC_Transaccion = d.CXC_Transaccion AND c.Numero = d.Numero)) > 0.005"))
+                     .filas[0][0].toLongLong(),
+                 0);
+    }
+};
+
+QTEST_MAIN(TstServidorDemo)
+#include "tst_servidor_demo.moc"
