@@ -124,7 +124,8 @@ bool fLogin::event(QEvent* evento)
 {
     // Each time the screen becomes active after opening or after another screen of the
     // program gave it back (not after a message box), an automatic login runs again.
-    if (evento->type() == QEvent::WindowActivate && ingresoPendiente_) {
+    // Showing the screen counts as its first activation, for desktops that do not activate it.
+    if ((evento->type() == QEvent::WindowActivate || evento->type() == QEvent::Show) && ingresoPendiente_) {
         ingresoPendiente_ = false;
         if (App().AutoIngreso)
             QMetaObject::invokeMethod(this, &fLogin::ingresoAutomatico, Qt::QueuedConnection);

@@ -81,6 +81,11 @@ frmMenu::frmMenu(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowMinim
     lvOpciones->setColumnas({QStringLiteral("#"), QStringLiteral("Codigo"), QStringLiteral("Opcion")});
     lvOpciones->setColumnHidden(0, true);
     lvOpciones->viewport()->installEventFilter(this);
+    for (ListaVista* lista : {lvMenu, lvOpciones}) {
+        lista->setIconSize(QSize(22, 22));
+        lista->setAlternatingRowColors(true);
+        lista->setStyleSheet(QStringLiteral("QTreeView::item { padding: 3px 2px; }"));
+    }
     lvOpciones->installEventFilter(this);
 
     mnMain = new QMenu(QStringLiteral("Opciones"), this);
@@ -158,11 +163,16 @@ void frmMenu::CargarGrupos()
             lvMenu->agregar(r.texto(QStringLiteral("IdMenu")), {r.texto(QStringLiteral("Nombre"))});
     });
     lvMenu->agregar(QStringLiteral("FV"), {QStringLiteral("Favoritos")});
+    for (int i = 0; i < lvMenu->cantidad(); ++i)
+        lvMenu->elemento(i)->setIcon(1, DibujarIcono(lvMenu->elemento(i)->text(0) == QLatin1String("FV") ? 9 : 13 + i % 13, 22));
 }
 
 void frmMenu::mostrarOpcion(QTreeWidgetItem*, const QString& tabla, const QString& codigo, const QString& nombre)
 {
-    lvOpciones->agregar(tabla, {codigo, nombre});
+    // Catalogs, movements, reports and system options each have their picture.
+    const int icono = codigo.startsWith(QLatin1String("KC")) ? 4 : codigo.startsWith(QLatin1String("KM")) ? 1
+                    : codigo.startsWith(QLatin1String("KR")) ? 6 : 8;
+    lvOpciones->agregar(tabla, {codigo, nombre})->setIcon(2, DibujarIcono(icono, 22));
 }
 
 void frmMenu::CargarOpciones(const QString& grupo)

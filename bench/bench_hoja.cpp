@@ -16,7 +16,7 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <cstdio>
-#include <sys/resource.h>
+#include <limits>
 #include <xlsxwriter.h>
 
 namespace {
@@ -25,11 +25,15 @@ constexpr int FilasLectura = 100000;
 constexpr int FilasEscritura = 100000;
 constexpr int Columnas = 28;
 
-long PicoMemoriaKiB()
+constexpr int Vueltas = 3;   // each figure is the best of this many runs, taken in turns
+
+// Resident memory now, in KiB.
+long MemoriaKiB()
 {
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
-    return uso.ru_maxrss;
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    return f.readAll().split(' ').value(1).toLong() * 4;
 }
 
 // The bulk load's five columns: series, document number, applying series, its number, amount.
@@ -69,14 +73,15 @@ TablaHoja Grilla()
     return t;
 }
 
-// The baseline: the same final cells, already typed, written straight with libxlsxwriter.
-qint64 EscribirDirecto(const TablaHoja& t, const QString& ruta)
+struct Celda {
+    bool numero = false;
+    double valor = 0;
+    QByteArray texto;
+};
+
+// The cells as the baseline writes them: already typed, texts already in UTF-8.
+QVector<QVector<Celda>> CeldasFinales(const TablaHoja& t)
 {
-    struct Celda {
-        bool numero = false;
-        double valor = 0;
-        QByteArray texto;
-    };
     QVector<QVector<Celda>> celdas;
     celdas.reserve(t.filas.size());
     for (const auto& fila : t.filas) {
@@ -94,6 +99,12 @@ qint64 EscribirDirecto(const TablaHoja& t, const QString& ruta)
         }
         celdas << f;
     }
+    return celdas;
+}
+
+// The baseline: the same final cells written straight with libxlsxwriter in constant memory.
+qint64 EscribirDirecto(const TablaHoja& t, const QVector<QVector<Celda>>& celdas, const QString& ruta)
+{
     QElapsedTimer reloj;
     reloj.start();
     lxw_workbook_options op{};
@@ -149,49 +160,62 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    QElapsedTimer reloj;
-    reloj.start();
-    const int filasXml = ContarFilasXml(abonos);
-    const qint64 msBaseLectura = reloj.elapsed();
-
-    const long memoriaAntes = PicoMemoriaKiB();
-    reloj.restart();
+    qint64 msBaseLectura = std::numeric_limits<qint64>::max(), msLectura = msBaseLectura;
+    int filasXml = 0, leidas = 0;
+    long memoriaAgregada = 0;
     double suma = 0;
-    int leidas = 0;
-    try {
-        LibroXlsx libro(abonos);
-        for (int f = 2; !libro.texto(f, 1).isEmpty(); ++f, ++leidas)
-            suma += double(libro.entero(f, 2)) + double(libro.entero(f, 4)) + libro.real(f, 5) + libro.texto(f, 3).size();
-    } catch (const ErrorHoja& e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.texto()));
-        return 1;
+    for (int vuelta = 0; vuelta < Vueltas; ++vuelta) {
+        QElapsedTimer reloj;
+        reloj.start();
+        filasXml = ContarFilasXml(abonos);
+        msBaseLectura = std::min(msBaseLectura, reloj.elapsed());
+
+        const long memoriaAntes = MemoriaKiB();
+        reloj.restart();
+        suma = 0;
+        leidas = 0;
+        try {
+            LibroXlsx libro(abonos);
+            for (int f = 2; !libro.texto(f, 1).isEmpty(); ++f, ++leidas) {
+                suma += double(libro.entero(f, 2)) + double(libro.entero(f, 4)) + libro.real(f, 5) + libro.texto(f, 3).size();
+                if (f % 10000 == 0)
+                    memoriaAgregada = std::max(memoriaAgregada, MemoriaKiB() - memoriaAntes);
+            }
+        } catch (const ErrorHoja& e) {
+            std::fprintf(stderr, "%s\n", qPrintable(e.texto()));
+            return 1;
+        }
+        msLectura = std::min(msLectura, reloj.elapsed());
     }
-    const qint64 msLectura = reloj.elapsed();
-    const long memoriaDespues = PicoMemoriaKiB();
     const double fps = leidas * 1000.0 / std::max<qint64>(1, msLectura);
-    std::printf("read: %d rows x 5 columns, workbook %lld KiB (checksum %.2f)\n", leidas,
-                QFile(abonos).size() / 1024, suma);
-    std::printf("  cell by cell: %lld ms, %.0f rows/s; peak memory added: %ld KiB\n", msLectura, fps,
-                memoriaDespues - memoriaAntes);
-    std::printf("  baseline (sheet XML streamed, %d rows counted): %lld ms, %.0f rows/s\n", filasXml, msBaseLectura,
-                filasXml * 1000.0 / std::max<qint64>(1, msBaseLectura));
+    std::printf("read: %d rows x 5 columns, workbook %lld KiB (checksum %.2f); best of %d runs\n", leidas,
+                QFile(abonos).size() / 1024, suma, Vueltas);
+    std::printf("  cell by cell: %lld ms, %.0f rows/s; memory added while reading: %ld KiB\n", msLectura, fps,
+                memoriaAgregada);
+    std::printf("  baseline (a general XML reader streaming the sheet, %d rows counted): %lld ms, %.0f rows/s\n",
+                filasXml, msBaseLectura, filasXml * 1000.0 / std::max<qint64>(1, msBaseLectura));
     std::printf("  ratio reading/baseline time: %.2f; target >= 200000 rows/s: %s\n",
                 double(msLectura) / std::max<qint64>(1, msBaseLectura), fps >= 200000 ? "met" : "NOT met");
 
     // Writing.
     const TablaHoja grilla = Grilla();
-    const qint64 msBase = EscribirDirecto(grilla, dir.filePath(QStringLiteral("directo.xlsx")));
-    reloj.restart();
-    if (!EscribirLibro(dir.filePath(QStringLiteral("grilla.xlsx")), grilla, &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return 1;
+    const auto celdas = CeldasFinales(grilla);
+    qint64 msBase = std::numeric_limits<qint64>::max(), msEscritura = msBase;
+    for (int vuelta = 0; vuelta < Vueltas; ++vuelta) {
+        msBase = std::min(msBase, EscribirDirecto(grilla, celdas, dir.filePath(QStringLiteral("directo.xlsx"))));
+        QElapsedTimer reloj;
+        reloj.start();
+        if (!EscribirLibro(dir.filePath(QStringLiteral("grilla.xlsx")), grilla, &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+        msEscritura = std::min(msEscritura, reloj.elapsed());
     }
-    const qint64 msEscritura = reloj.elapsed();
     const double razon = double(msEscritura) / std::max<qint64>(1, msBase);
-    std::printf("write: %d rows x %d columns from a grid, workbook %lld KiB\n", FilasEscritura, Columnas,
-                QFile(dir.filePath(QStringLiteral("grilla.xlsx"))).size() / 1024);
+    std::printf("write: %d rows x %d columns from a grid, workbook %lld KiB; best of %d runs\n", FilasEscritura,
+                Columnas, QFile(dir.filePath(QStringLiteral("grilla.xlsx"))).size() / 1024, Vueltas);
     std::printf("  from the grid: %lld ms\n", msEscritura);
-    std::printf("  baseline (libxlsxwriter, same cells, constant memory): %lld ms\n", msBase);
+    std::printf("  baseline (libxlsxwriter, same cells already typed, constant memory): %lld ms\n", msBase);
     std::printf("  ratio: %.2f; target <= 1.5: %s\n", razon, razon <= 1.5 ? "met" : "NOT met");
     return 0;
 }

@@ -13,13 +13,7 @@
 
 // ----- results --------------------------------------------------------------------------------
 
-int TablaDatos::indice(const QString& columna) const
-{
-    for (int i = 0; i < columnas.size(); ++i)
-        if (columnas[i].compare(columna, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
+int TablaDatos::indice(const QString& columna) const { return servidor::IndiceColumna(columnas, columna); }
 
 Resultado::Resultado(QSharedPointer<const TablaDatos> datos, bool conConteo)
     : datos_(std::move(datos)), conConteo_(conConteo)

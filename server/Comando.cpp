@@ -479,10 +479,11 @@ QString TraducirInstruccion(const QString& texto)
         }
     }
 
+    // Comments go (a LIMIT added at the end must not fall inside one).
     QString r;
     r.reserve(texto.size() + 16);
     for (const Pieza& p : piezas)
-        r += p.texto;
+        r += p.tipo == Pieza::Tipo::Blanco && !p.texto.isEmpty() && !p.texto.front().isSpace() ? QStringLiteral(" ") : p.texto;
     return r.trimmed() + limite;
 }
 

@@ -2,13 +2,15 @@
 
 namespace servidor {
 
-int Tabla::indice(const QString& columna) const
+int IndiceColumna(const QStringList& columnas, const QString& columna)
 {
     for (int i = 0; i < columnas.size(); ++i)
         if (columnas[i].compare(columna, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }
+
+int Tabla::indice(const QString& columna) const { return IndiceColumna(columnas, columna); }
 
 QVariant Tabla::valor(int fila, const QString& columna) const
 {

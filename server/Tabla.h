@@ -37,6 +37,9 @@ struct Tabla {
     QVariant valor(int fila, const QString& columna) const;
 };
 
+// The position of a column by name without regard to case; -1 when there is none.
+int IndiceColumna(const QStringList& columnas, const QString& columna);
+
 // A date or date and time written "yyyy-MM-dd", "yyyy-MM-dd HH:mm", "yyyy-MM-dd HH:mm:ss" or
 // with milliseconds after the seconds ("T" may stand for the blank); invalid when the text is
 // none of them or not a real date.

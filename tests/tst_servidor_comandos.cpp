@@ -1,6 +1,8 @@
 // The embedded company server's reading of command texts: every form the program writes them
 // in, malformed texts, unknown procedures, options and parameters, and the plain statements.
+#include "DialogosPrueba.h"
 #include "ServidorPrueba.h"
+#include "app/AppState.h"
 #include "data/DbGateway.h"
 #include "server/Comando.h"
 #include "server/Sesion.h"
@@ -137,6 +139,8 @@ private slots:
         QTest::newRow("mas dentro de texto") << "Update Usuarios Set LastLogin=GetDate() Where IdUsuario='a+b'"
                                              << "Update Usuarios Set LastLogin=GetDate() Where IdUsuario='a+b'";
         QTest::newRow("top") << "SELECT TOP 5 CODIGO FROM CLIENTES ORDER BY NOMBRE" << "SELECT CODIGO FROM CLIENTES ORDER BY NOMBRE LIMIT 5";
+        QTest::newRow("top con comentario") << "SELECT TOP 2 CODIGO FROM CLIENTES -- los primeros"
+                                            << "SELECT CODIGO FROM CLIENTES LIMIT 2";
         QTest::newRow("punto y coma final") << "SELECT 'a;b' AS X;" << "SELECT 'a;b' AS X";
         QTest::newRow("columna con alias de tabla") << "SELECT c.NOMBRE FROM CLIENTES c" << "SELECT c.NOMBRE FROM CLIENTES c";
     }
@@ -185,6 +189,8 @@ private slots:
 
     void instruccionesDelPrograma()
     {
+        App() = AppState{};
+        DialogosPrueba dialogos;
         ServidorPrueba srv;
         srv.sistema(QStringLiteral(
             "INSERT INTO CXC_TRANSACCIONES (CODIGO, DESCRIPCION, IdMoneda, TIPO2, FORMA) VALUES "
@@ -246,6 +252,7 @@ private slots:
         correr(QStringLiteral("Update Usuarios Set LastLogin=GetDate() Where IdUsuario='sys'"));
         const QDateTime ultimo = srv.consulta(QStringLiteral("SELECT LastLogin FROM Usuarios")).filas[0][0].toDateTime();
         QVERIFY(ultimo >= antes && ultimo <= QDateTime::currentDateTime().addSecs(1));
+        QVERIFY(dialogos.mensajes().isEmpty());
     }
 
     void transaccionSinConfirmarSeDeshace()

@@ -1,5 +1,6 @@
 // The demo company and the cobros-sql tool: what an operator logging in to the demo finds, and
 // the tool administrators and scripts use on a data folder.
+#include "DialogosPrueba.h"
 #include "ServidorPrueba.h"
 #include "app/AppState.h"
 #include "data/DbGateway.h"
@@ -52,16 +53,26 @@ Resultado Correr(const QString& comando)
 
 class TstServidorDemo : public QObject {
     Q_OBJECT
+    std::unique_ptr<DialogosPrueba> dialogos_;
+
 private slots:
-    void initTestCase()
+    void init()
     {
-        if (!QFileInfo(Herramienta()).isExecutable())
-            QSKIP("cobros-sql no está en COBROS_BINARIOS");
+        App() = AppState{};
+        dialogos_ = std::make_unique<DialogosPrueba>();
     }
-    void init() { App() = AppState{}; }
+    // A failure shows in the test instead of waiting on a message box.
+    void cleanup()
+    {
+        const QString mensaje = dialogos_->ultimoMensaje();
+        dialogos_.reset();
+        QVERIFY2(mensaje.isEmpty(), qPrintable(mensaje));
+    }
 
     void cobrosSqlCreaLaDemoYAtiendeElLogin()
     {
+        if (!QFileInfo(Herramienta()).isExecutable())
+            QSKIP("cobros-sql no está en COBROS_BINARIOS");
         QTemporaryDir dir;
         const QString carpeta = dir.filePath(QStringLiteral("demo"));
         const Salida creada = CobrosSql({QStringLiteral("--data"), carpeta, QStringLiteral("--init-demo")});
@@ -82,6 +93,8 @@ private slots:
 
     void cobrosSqlLeeComandosYReportaRechazos()
     {
+        if (!QFileInfo(Herramienta()).isExecutable())
+            QSKIP("cobros-sql no está en COBROS_BINARIOS");
         QTemporaryDir dir;
         QCOMPARE(CobrosSql({QStringLiteral("--data"), dir.path(), QStringLiteral("--init")}).codigo, 0);
         const QByteArray guion = "-- datos de prueba\n"

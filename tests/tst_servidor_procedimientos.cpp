@@ -92,8 +92,21 @@ QString Login(const QString& usuario, const QString& clave)
 
 class TstServidorProcedimientos : public QObject {
     Q_OBJECT
+    std::unique_ptr<DialogosPrueba> dialogos_;
+
 private slots:
-    void init() { App() = AppState{}; }
+    void init()
+    {
+        App() = AppState{};
+        dialogos_ = std::make_unique<DialogosPrueba>();
+    }
+    // A failure shows in the test instead of waiting on a message box.
+    void cleanup()
+    {
+        const QString mensaje = dialogos_->ultimoMensaje();
+        dialogos_.reset();
+        QVERIFY2(mensaje.isEmpty(), qPrintable(mensaje));
+    }
 
     void inicioDeSesion_data()
     {

@@ -1,0 +1,38 @@
+#include "ReciboPrueba.h"
+
+#include "ServidorPrueba.h"
+
+void SembrarRecibos(const ServidorPrueba& srv)
+{
+    srv.empresa(QStringLiteral(
+        "INSERT INTO SYSDATA (NOMCORP, NIT, DIR1, TEL, MONEDA_VENTA, LOGO_INDEX, IKVER) "
+        "  VALUES ('Distribuidora Prueba, S.A.', '1234567-8', '5a. Avenida 10-20 Zona 1', '2222-3333', 'GTQ', 1, '');"
+        "INSERT INTO Monedas (IdMoneda, Descripcion, EsBase, Tasa) VALUES ('GTQ', 'Quetzales', 1, 1);"
+        "INSERT INTO Monedas (IdMoneda, Descripcion, EsBase, Tasa) VALUES ('USD', 'Dolares', 0, 7.6);"
+        "INSERT INTO CAJAS_CONCEPTOS (Codigo, Descripcion) VALUES (1, 'Pago de facturas');"
+        "INSERT INTO BANCOS_CUENTAS (IdBancoCuenta, IdBanco, Cuenta, Nombre, IdMoneda) VALUES (7, 1, '001-123456', 'Monetaria', 'GTQ');"
+        "INSERT INTO CXC_DOCUMENTOS (CXC_Transaccion, Numero, Tipo, IdCliente, Fecha, Vence, IdMoneda, Valor, Saldo, FelSerie, FelNumero, FechaCrea)"
+        "  VALUES ('FA', 501, 'C', '00001', '2026-10-01', '2026-10-31', 'GTQ', 800, 800, 'A1B2', '1001', '2026-10-01 08:00:00');"
+        "INSERT INTO CXC_DOCUMENTOS (CXC_Transaccion, Numero, Tipo, IdCliente, Fecha, Vence, IdMoneda, Valor, Saldo, FelSerie, FelNumero, FechaCrea)"
+        "  VALUES ('FA', 502, 'C', '00001', '2026-11-05', '2026-12-05', 'GTQ', 120, 120, 'A1B2', '1002', '2026-11-05 08:00:00');"
+        "INSERT INTO CXC_DOCUMENTOS (CXC_Transaccion, Numero, Tipo, IdCliente, Fecha, Vence, IdMoneda, Valor, Saldo, FechaCrea)"
+        "  VALUES ('FA', 503, 'C', '00001', '2026-11-06', '2026-12-06', 'USD', 50, 50, '2026-11-06 08:00:00');"
+        "INSERT INTO CXC_DOCUMENTOS (CXC_Transaccion, Numero, Tipo, IdCliente, Fecha, Vence, IdMoneda, Valor, Saldo, FechaCrea)"
+        "  VALUES ('FA', 601, 'C', '00002', '2026-11-07', '2026-12-07', 'GTQ', 300, 300, '2026-11-07 08:00:00');"));
+    srv.sistema(QStringLiteral(
+        "INSERT INTO MONEDAS (CODIGO, MONEDA) VALUES ('GTQ', 'Quetzales');"
+        "INSERT INTO MONEDAS (CODIGO, MONEDA) VALUES ('USD', 'Dolares');"
+        "INSERT INTO BANCOS (Codigo, Nombre) VALUES (1, 'Banco Industrial');"
+        "INSERT INTO BANCOS (Codigo, Nombre) VALUES (2, 'Banrural');"
+        "INSERT INTO CLIENTES (CODIGO, NOMBRE, NIT) VALUES ('00001', 'TIENDA LA ESQUINA', '1234567-8');"
+        "INSERT INTO CLIENTES (CODIGO, NOMBRE, NIT) VALUES ('00002', 'ABARROTERIA EL SOL', '7654321-0');"
+        "INSERT INTO CXC_TRANSACCIONES (CODIGO, DESCRIPCION, Tipo, TipoCorrelativo, Correlativo, IdMoneda, TIPO2, FORMA)"
+        "  VALUES ('RC', 'RECIBOS DE CAJA', 'A', 'A', 100, 'GTQ', 'R', 2);"
+        "INSERT INTO CXC_TRANSACCIONES (CODIGO, DESCRIPCION, Tipo, TipoCorrelativo, Correlativo, IdMoneda, TIPO2, FORMA)"
+        "  VALUES ('RD', 'RECIBOS EN DOLARES', 'A', 'A', 0, 'USD', 'R', 2);"
+        "INSERT INTO CXC_TRANSACCIONES (CODIGO, DESCRIPCION, Tipo, TipoCorrelativo, Correlativo, IdMoneda, TIPO2, FORMA)"
+        "  VALUES ('RX', 'RECIBOS RESUMIDOS', 'A', 'A', 0, 'GTQ', 'R', 1);"
+        "INSERT INTO CXC_TRANSACCIONES (CODIGO, DESCRIPCION, Tipo, TipoCorrelativo, Correlativo, IdMoneda, TIPO2, FORMA)"
+        "  VALUES ('FA', 'FACTURAS SERIE A', 'C', 'A', 700, 'GTQ', 'F', 2);"
+        "INSERT INTO CXC_TRANSACCIONES_USUARIOS (CODIGO, USUARIO) VALUES ('RC', 'cajero');"));
+}
