@@ -12,6 +12,7 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <limits>
 
 using namespace Motor;
 
@@ -134,20 +135,25 @@ int main(int argc, char** argv)
     // Warm-up: fonts loaded and cached once for both runs.
     GuardarPdf(Generar(Layout(datos)), dir.filePath(QStringLiteral("calentamiento.pdf")));
 
-    QElapsedTimer reloj;
-    reloj.start();
-    const Documento d = Generar(Layout(datos));
-    const qint64 msDisposicion = reloj.elapsed();
-    QString error;
-    if (!GuardarPdf(d, dir.filePath(QStringLiteral("recibos.pdf")), &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return 1;
+    // Each figure is the best of three runs, taken in turns.
+    qint64 msDisposicion = std::numeric_limits<qint64>::max(), msMotor = msDisposicion, msBase = msDisposicion;
+    Documento d;
+    for (int vuelta = 0; vuelta < 3; ++vuelta) {
+        QElapsedTimer reloj;
+        reloj.start();
+        d = Generar(Layout(datos));
+        const qint64 disposicion = reloj.elapsed();
+        QString error;
+        if (!GuardarPdf(d, dir.filePath(QStringLiteral("recibos.pdf")), &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+        if (reloj.elapsed() < msMotor)
+            msMotor = reloj.elapsed(), msDisposicion = disposicion;
+        reloj.restart();
+        PintarDirecto(d, dir.filePath(QStringLiteral("directo.pdf")));
+        msBase = std::min(msBase, reloj.elapsed());
     }
-    const qint64 msMotor = reloj.elapsed();
-
-    reloj.restart();
-    PintarDirecto(d, dir.filePath(QStringLiteral("directo.pdf")));
-    const qint64 msBase = reloj.elapsed();
 
     const int paginas = int(d.paginas.size());
     const double pps = paginas * 1000.0 / std::max<qint64>(1, msMotor);

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringEncoder>
@@ -307,10 +308,19 @@ bool EscribirLibro(const QString& ruta, const TablaHoja& tabla, QString* error)
         if (!hoja)
             return falla(QStringLiteral("No se pudo crear el libro %1.").arg(nombre));
 
-        lxw_format* formatoFecha = workbook_add_format(libro.libro());
-        format_set_num_format(formatoFecha, "dd-mmm-yyyy");
-        lxw_format* formatoFechaHora = workbook_add_format(libro.libro());
-        format_set_num_format(formatoFechaHora, "dd-mmm-yyyy hh:mm:ss");
+        // One format object per format text: libxlsxwriter looks a format up again on every cell
+        // when another object with the same properties came first.
+        QHash<QString, lxw_format*> formatos;
+        auto formato = [&](const QString& codigo) {
+            lxw_format*& f = formatos[codigo];
+            if (!f) {
+                f = workbook_add_format(libro.libro());
+                format_set_num_format(f, codigo.toUtf8().constData());
+            }
+            return f;
+        };
+        lxw_format* formatoFecha = formato(QStringLiteral("dd-mmm-yyyy"));
+        lxw_format* formatoFechaHora = formato(QStringLiteral("dd-mmm-yyyy hh:mm:ss"));
 
         QVector<Columna> cols(columnas);
         for (int c = 0; c < columnas; ++c) {
@@ -320,8 +330,7 @@ bool EscribirLibro(const QString& ruta, const TablaHoja& tabla, QString* error)
                 continue;
             col.texto = col.patron == QLatin1String("@");
             col.fecha = !col.texto && EsPatronFecha(col.patron);
-            col.formato = workbook_add_format(libro.libro());
-            format_set_num_format(col.formato, FormatoExcel(col.patron).toUtf8().constData());
+            col.formato = formato(FormatoExcel(col.patron));
         }
 
         // Texts go through one UTF-8 buffer, grown as needed, instead of a new array per cell.

@@ -599,15 +599,15 @@ struct LibroXlsx::Datos {
     double numero(int f, int c)
     {
         const Celda* celda = this->celda(f, c);
-        const QString ref = ReferenciaCelda(f, c);
+        auto ref = [&] { return ReferenciaCelda(f, c); };
         if (!celda || (celda->valor.isEmpty() && celda->tipo != 'e'))
-            throw ErrorHoja(QStringLiteral("La celda %1 está vacía; debe contener un número.").arg(ref));
+            throw ErrorHoja(QStringLiteral("La celda %1 está vacía; debe contener un número.").arg(ref()));
         double v = 0;
         switch (celda->tipo) {
         case 'n':
             if (NumeroDeBytes(celda->valor, v))
                 return v;
-            danado(QStringLiteral("la celda %1 tiene un número ilegible").arg(ref));
+            danado(QStringLiteral("la celda %1 tiene un número ilegible").arg(ref()));
         case 'd': {
             const QDateTime dt = QDateTime::fromString(QString::fromUtf8(celda->valor), Qt::ISODate);
             if (dt.isValid())
@@ -624,7 +624,7 @@ struct LibroXlsx::Datos {
         default:
             break;
         }
-        throw ErrorHoja(QStringLiteral("La celda %1 debe contener un número y contiene «%2».").arg(ref, texto(f, c)));
+        throw ErrorHoja(QStringLiteral("La celda %1 debe contener un número y contiene «%2».").arg(ref(), texto(f, c)));
     }
 
     QString texto(int f, int c)

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QPrinter>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
@@ -409,6 +410,13 @@ private slots:
         numero->setValue(2);
         QCOMPARE(vista->paginaActual(), 1);
 
+        QTest::keyClick(vista, Qt::Key_PageDown);
+        QCOMPARE(vista->paginaActual(), 2);
+        QTest::keyClick(vista, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(vista->paginaActual(), paginas - 1);
+        QTest::keyClick(vista, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(vista->paginaActual(), 0);
+
         QWidget* hoja = vista->findChild<QWidget*>("hoja");
         const int ancho = hoja->width();
         auto* zoom = vista->findChild<QComboBox*>("cZoom");
@@ -423,8 +431,25 @@ private slots:
         QCOMPARE(dialogos.llamadas.last().tipo, QStringLiteral("guardar"));
         QVERIFY(PdfATexto(pdf + QLatin1String(".pdf")).contains(QStringLiteral("PAGINA: %1 DE: %1").arg(paginas)));
 
-        vista->close();
+        QTest::keyClick(vista, Qt::Key_Escape);
         QTRY_VERIFY(!vista);
+    }
+
+    // Printing the range the print dialog asks for.
+    void imprimeUnRango()
+    {
+        const Documento d = Generar(InformeRecibos(Tabla(ColumnasRecibos, Recibos(200))));
+        QPrinter impresora(QPrinter::HighResolution);
+        impresora.setOutputFormat(QPrinter::PdfFormat);
+        impresora.setOutputFileName(dir_.filePath(QStringLiteral("impreso.pdf")));
+        impresora.setPrintRange(QPrinter::PageRange);
+        impresora.setFromTo(2, 3);
+        QString error;
+        QVERIFY2(Imprimir(d, impresora, &error), qPrintable(error));
+        const QStringList paginas = PdfATexto(impresora.outputFileName()).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        QCOMPARE(paginas.size(), 2);
+        QVERIFY(paginas[0].contains(QStringLiteral("PAGINA: 2 DE: %1").arg(d.paginas.size())));
+        QVERIFY(paginas[1].contains(QStringLiteral("PAGINA: 3 DE: %1").arg(d.paginas.size())));
     }
 
     // Thousands of rows: the first page shows while the rest is laid out, and the run can be

@@ -13,73 +13,122 @@ namespace Motor {
 
 namespace {
 
-// Fonts by size and weight for one device: a font of pixel size `tamano` in the painter's point
-// units, whatever the device's resolution.
-class Fuentes {
+// Paints items on one device, setting the font and pen only when they change. Fonts are kept by
+// size and weight, sized in the painter's point units whatever the device's resolution, with the
+// widths of the texts already measured (report texts repeat a great deal).
+class Lienzo {
 public:
-    explicit Fuentes(const QPaintDevice* dispositivo) : dispositivo_(dispositivo) {}
+    explicit Lienzo(QPainter& p) : p_(p) {}
 
-    const QFont& fuente(qreal tamano, bool negrita)
+    // A page starts with the painter's state restored.
+    void nuevaPagina() { fuenteActual_ = nullptr, colorActual_ = QColor(); }
+
+    void texto(const ItemPagina& it, const QString& texto)
     {
-        auto it = fuentes_.find(clave(tamano, negrita));
-        if (it == fuentes_.end()) {
-            QFont f(FuenteInformes);
-            f.setPointSizeF(tamano * 72.0 / dispositivo_->logicalDpiY());
-            f.setBold(negrita);
-            f.setHintingPreference(QFont::PreferNoHinting);
-            it = fuentes_.insert(clave(tamano, negrita), {f, QFontMetricsF(f, dispositivo_)});
+        if (texto.isEmpty())
+            return;
+        Fuente& f = fuente(it.tamano, it.negrita);
+        const QRectF& caja = it.caja;
+        qreal ancho;
+        const auto medido = f.anchos.constFind(texto);
+        if (medido != f.anchos.constEnd()) {
+            ancho = *medido;
+        } else {
+            ancho = f.medidas.horizontalAdvance(texto);
+            if (f.anchos.size() > 50000)
+                f.anchos.clear();
+            f.anchos.insert(texto, ancho);
         }
-        return it->fuente;
+        const qreal alto = f.medidas.ascent() + f.medidas.descent();
+        qreal x = caja.left();
+        // A text wider than its box is cut to the characters that fit, from its left edge, so
+        // that it never runs over its neighbour.
+        if (it.alineacion & Qt::AlignRight)
+            x = caja.right() - ancho;
+        else if (it.alineacion & Qt::AlignHCenter)
+            x = caja.left() + (caja.width() - ancho) / 2;
+        qreal y = caja.top() + f.medidas.ascent();
+        if (it.alineacion & Qt::AlignBottom)
+            y = caja.bottom() - f.medidas.descent();
+        else if (it.alineacion & Qt::AlignVCenter)
+            y = caja.top() + (caja.height() - alto) / 2 + f.medidas.ascent();
+        if (fuenteActual_ != &f) {
+            p_.setFont(f.fuente);
+            fuenteActual_ = &f;
+        }
+        pluma(it.color);
+        if (ancho > caja.width() + 0.01)
+            p_.drawText(QPointF(caja.left(), y), recorte(f, texto, caja.width()));
+        else
+            p_.drawText(QPointF(x, y), texto);
     }
-    const QFontMetricsF& medidas(qreal tamano, bool negrita)
+
+    void linea(const ItemPagina& it)
     {
-        fuente(tamano, negrita);
-        return fuentes_.find(clave(tamano, negrita))->medidas;
+        const QColor c = it.color.isValid() ? it.color : QColor(Qt::black);
+        p_.setPen(QPen(c, it.grosor));
+        colorActual_ = QColor();
+        p_.drawLine(it.caja.topLeft(), it.caja.bottomRight());
     }
 
 private:
-    struct Entrada {
+    struct Fuente {
         QFont fuente;
         QFontMetricsF medidas;
+        QHash<QString, qreal> anchos;
+        QHash<QPair<QString, int>, QString> recortes;   // by text and width in hundredths
     };
-    static qint64 clave(qreal tamano, bool negrita) { return qint64(tamano * 100) * 2 + (negrita ? 1 : 0); }
-    const QPaintDevice* dispositivo_;
-    QHash<qint64, Entrada> fuentes_;
-};
 
-void PintarTexto(QPainter& p, Fuentes& fuentes, const ItemPagina& it, const QString& texto)
-{
-    if (texto.isEmpty())
-        return;
-    const QFontMetricsF& fm = fuentes.medidas(it.tamano, it.negrita);
-    const QRectF& caja = it.caja;
-    const qreal ancho = fm.horizontalAdvance(texto);
-    const qreal alto = fm.ascent() + fm.descent();
-    qreal x = caja.left();
-    if (it.alineacion & Qt::AlignRight)
-        x = caja.right() - ancho;
-    else if (it.alineacion & Qt::AlignHCenter)
-        x = caja.left() + (caja.width() - ancho) / 2;
-    qreal y = caja.top() + fm.ascent();
-    if (it.alineacion & Qt::AlignBottom)
-        y = caja.bottom() - fm.descent();
-    else if (it.alineacion & Qt::AlignVCenter)
-        y = caja.top() + (caja.height() - alto) / 2 + fm.ascent();
-    const bool recortar = ancho > caja.width() + 0.01 || alto > caja.height() + 0.01;
-    p.setFont(fuentes.fuente(it.tamano, it.negrita));
-    p.setPen(it.color.isValid() ? it.color : QColor(Qt::black));
-    if (recortar) {
-        p.save();
-        p.setClipRect(caja, Qt::IntersectClip);
-        // Text wider than its box starts at the box's left edge, whatever its alignment.
-        if (ancho > caja.width())
-            x = caja.left();
-        p.drawText(QPointF(x, y), texto);
-        p.restore();
-    } else {
-        p.drawText(QPointF(x, y), texto);
+    // The longest start of the text that fits the width.
+    static QString recorte(Fuente& f, const QString& texto, qreal ancho)
+    {
+        const QPair<QString, int> clave(texto, qRound(ancho * 100));
+        const auto hecho = f.recortes.constFind(clave);
+        if (hecho != f.recortes.constEnd())
+            return *hecho;
+        qsizetype bajo = 0, alto = texto.size();
+        while (bajo < alto) {
+            const qsizetype medio = (bajo + alto + 1) / 2;
+            if (f.medidas.horizontalAdvance(texto.left(medio)) <= ancho + 0.01)
+                bajo = medio;
+            else
+                alto = medio - 1;
+        }
+        if (bajo > 0 && texto[bajo - 1].isHighSurrogate())
+            --bajo;
+        if (f.recortes.size() > 50000)
+            f.recortes.clear();
+        return *f.recortes.insert(clave, texto.left(bajo));
     }
-}
+
+    Fuente& fuente(qreal tamano, bool negrita)
+    {
+        const qint64 clave = qint64(tamano * 100) * 2 + (negrita ? 1 : 0);
+        auto it = fuentes_.find(clave);
+        if (it == fuentes_.end()) {
+            QFont f(FuenteInformes);
+            f.setPointSizeF(tamano * 72.0 / p_.device()->logicalDpiY());
+            f.setBold(negrita);
+            f.setHintingPreference(QFont::PreferNoHinting);
+            it = fuentes_.emplace(clave, Fuente{f, QFontMetricsF(f, p_.device()), {}, {}});
+        }
+        return *it;
+    }
+
+    void pluma(const QColor& color)
+    {
+        const QColor c = color.isValid() ? color : QColor(Qt::black);
+        if (c != colorActual_) {
+            p_.setPen(c);
+            colorActual_ = c;
+        }
+    }
+
+    QPainter& p_;
+    QHash<qint64, Fuente> fuentes_;
+    const Fuente* fuenteActual_ = nullptr;
+    QColor colorActual_;
+};
 
 QRectF Ajustada(const QRectF& caja, const QSize& imagen)
 {
@@ -90,16 +139,45 @@ QRectF Ajustada(const QRectF& caja, const QSize& imagen)
                   s.width(), s.height());
 }
 
+void Pintar(QPainter& p, Lienzo& lienzo, const Documento& d, int pagina)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    lienzo.nuevaPagina();
+    for (const ItemPagina& it : d.paginas[pagina].items) {
+        switch (it.tipo) {
+        case ItemPagina::Tipo::Fondo:
+            // White on the white paper changes nothing.
+            if (it.color != Qt::white)
+                p.fillRect(it.caja, it.color);
+            break;
+        case ItemPagina::Tipo::Linea:
+            lienzo.linea(it);
+            break;
+        case ItemPagina::Tipo::Imagen:
+            if (it.imagen >= 0 && it.imagen < d.imagenes.size()) {
+                const QImage& img = d.imagenes[it.imagen];
+                p.drawImage(Ajustada(it.caja, img.size()), img);
+            }
+            break;
+        case ItemPagina::Tipo::Texto:
+            lienzo.texto(it, d.textoDe(it, pagina));
+            break;
+        }
+    }
+}
+
 // Paints the pages from..to (0-based) on a device whose painter starts at the paper's corner.
 void PintarPaginas(QPainter& p, const Documento& d, int desde, int hasta, const std::function<bool()>& nuevaPagina)
 {
-    const qreal escala = p.device()->logicalDpiX() / 72.0;
+    Lienzo lienzo(p);
     for (int i = desde; i <= hasta; ++i) {
         if (i > desde)
             nuevaPagina();
         p.save();
-        p.scale(escala, p.device()->logicalDpiY() / 72.0);
-        PintarPagina(p, d, i);
+        p.scale(p.device()->logicalDpiX() / 72.0, p.device()->logicalDpiY() / 72.0);
+        Pintar(p, lienzo, d, i);
         p.restore();
     }
 }
@@ -115,30 +193,8 @@ void PintarPagina(QPainter& p, const Documento& d, int pagina)
 {
     if (pagina < 0 || pagina >= d.paginas.size())
         return;
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    Fuentes fuentes(p.device());
-    for (const ItemPagina& it : d.paginas[pagina].items) {
-        switch (it.tipo) {
-        case ItemPagina::Tipo::Fondo:
-            p.fillRect(it.caja, it.color);
-            break;
-        case ItemPagina::Tipo::Linea:
-            p.setPen(QPen(it.color.isValid() ? it.color : QColor(Qt::black), it.grosor));
-            p.drawLine(it.caja.topLeft(), it.caja.bottomRight());
-            break;
-        case ItemPagina::Tipo::Imagen:
-            if (it.imagen >= 0 && it.imagen < d.imagenes.size()) {
-                const QImage& img = d.imagenes[it.imagen];
-                p.drawImage(Ajustada(it.caja, img.size()), img);
-            }
-            break;
-        case ItemPagina::Tipo::Texto:
-            PintarTexto(p, fuentes, it, d.textoDe(it, pagina));
-            break;
-        }
-    }
+    Lienzo lienzo(p);
+    Pintar(p, lienzo, d, pagina);
 }
 
 bool GuardarPdf(const Documento& d, const QString& ruta, QString* error)

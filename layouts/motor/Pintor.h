@@ -1,6 +1,7 @@
 #pragma once
 // Painting a laid-out report: one page on any painter, every page into a PDF file or onto a
-// printer. Text that does not fit its box is clipped to the box.
+// printer. A text wider than its box is cut to the characters that fit, so that it never runs over
+// its neighbour.
 
 #include "layouts/motor/Documento.h"
 

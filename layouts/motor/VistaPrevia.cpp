@@ -49,7 +49,8 @@ protected:
         QPainter p(this);
         p.fillRect(rect(), palette().color(QPalette::Dark));
         const Documento& d = vista_->documento();
-        if (d.paginas.isEmpty())
+        // A page is shown once it is laid out to its footer.
+        if (vista_->paginaActual() >= vista_->corrida().paginasListas())
             return;
         const QSizeF tam = d.tamanoPagina() * escala();
         const QRectF papel(borde, borde, tam.width(), tam.height());
@@ -171,6 +172,27 @@ VistaPrevia::VistaPrevia(std::unique_ptr<Corrida> corrida) : QWidget(nullptr), c
 }
 
 VistaPrevia::~VistaPrevia() = default;
+
+void VistaPrevia::keyPressEvent(QKeyEvent* evento)
+{
+    const bool control = evento->modifiers() & Qt::ControlModifier;
+    switch (evento->key()) {
+    case Qt::Key_PageDown: irAPagina(pagina_ + 1); break;
+    case Qt::Key_PageUp: irAPagina(pagina_ - 1); break;
+    case Qt::Key_Home:
+        if (!control)
+            return QWidget::keyPressEvent(evento);
+        irAPagina(0);
+        break;
+    case Qt::Key_End:
+        if (!control)
+            return QWidget::keyPressEvent(evento);
+        irAPagina(corrida_->paginasListas() - 1);
+        break;
+    case Qt::Key_Escape: close(); break;
+    default: QWidget::keyPressEvent(evento); return;
+    }
+}
 
 const Documento& VistaPrevia::documento() const { return corrida_->documento(); }
 

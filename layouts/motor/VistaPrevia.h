@@ -10,6 +10,7 @@
 #include <memory>
 
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -44,6 +45,11 @@ public:
 signals:
     // The run is over (finished or cancelled).
     void terminada();
+
+protected:
+    // Page Down / Page Up: next and previous page; Ctrl+Home / Ctrl+End: first and last; Esc
+    // closes the window.
+    void keyPressEvent(QKeyEvent* evento) override;
 
 private:
     void avanzar();
