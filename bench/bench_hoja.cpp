@@ -4,7 +4,9 @@
 //   memory the reading adds;
 // - writing a 100,000 x 28 workbook from a grid's cells against libxlsxwriter writing the same
 //   cells directly in constant-memory mode; target within 1.5 times the baseline.
+#include "data/DbGateway.h"
 #include "data/Formato.h"
+#include "data/Grilla.h"
 #include "data/HojaCalculo.h"
 #include "data/HojaLectura.h"
 #include "data/HojaZip.h"
@@ -12,7 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <cstdio>
@@ -47,30 +49,32 @@ TablaHoja Abonos()
     return t;
 }
 
-// What an aging export grid holds: texts as shown, amounts written through their format.
-TablaHoja Grilla()
+// An aging export grid: texts as shown, amounts written through their format.
+void LlenarGrilla(Grilla& g)
 {
-    TablaHoja t;
-    t.encabezados << QString();
+    g.setColumnas(Columnas);
     for (int c = 1; c < Columnas; ++c)
-        t.encabezados << QStringLiteral("COLUMNA%1").arg(c);
+        g.setEncabezado(c, QStringLiteral("COLUMNA%1").arg(c));
     for (int c = 16; c < Columnas; ++c)
-        t.setFormato(c, QStringLiteral("##,##0.00"));
-    t.setFormato(4, QStringLiteral("##,##0.00"));
-    t.setOculta(3);
+        g.setFormatoColumna(c, QStringLiteral("##,##0.00"));
+    g.setFormatoColumna(4, QStringLiteral("##,##0.00"));
+    g.setColumnaOculta(3, true);
+    TablaDatos datos;
+    for (int c = 1; c < Columnas; ++c)
+        datos.columnas << QStringLiteral("COLUMNA%1").arg(c);
     for (int i = 0; i < FilasEscritura; ++i) {
-        QVector<QVariant> f(Columnas);
-        f[1] = QStringLiteral("%1").arg(i % 900, 5, 10, QLatin1Char('0'));
-        f[2] = QStringLiteral("Cliente número %1 de la cartera").arg(i % 900);
-        f[3] = QStringLiteral("RC");
-        f[4] = QStringLiteral("25,000.00");
+        QVector<QVariant> f(Columnas - 1);
+        f[0] = QStringLiteral("%1").arg(i % 900, 5, 10, QLatin1Char('0'));
+        f[1] = QStringLiteral("Cliente número %1 de la cartera").arg(i % 900);
+        f[2] = QStringLiteral("RC");
+        f[3] = 25000.0;
         for (int c = 5; c < 16; ++c)
-            f[c] = c % 2 ? QStringLiteral("%1").arg(i + c) : QStringLiteral("Texto %1").arg(c);
+            f[c - 1] = c % 2 ? QStringLiteral("%1").arg(i + c) : QStringLiteral("Texto %1").arg(c);
         for (int c = 16; c < Columnas; ++c)
-            f[c] = Formato((i * 7 + c) % 100000 + 0.5, QStringLiteral("##,##0.00"));
-        t.filas << f;
+            f[c - 1] = (i * 7 + c) % 100000 + 0.5;
+        datos.filas << f;
     }
-    return t;
+    g.vincular(datos);
 }
 
 struct Celda {
@@ -147,7 +151,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     QTemporaryDir dir;
     QString error;
 
@@ -198,14 +202,16 @@ int main(int argc, char** argv)
                 double(msLectura) / std::max<qint64>(1, msBaseLectura), fps >= 200000 ? "met" : "NOT met");
 
     // Writing.
-    const TablaHoja grilla = Grilla();
+    Grilla pantalla;
+    LlenarGrilla(pantalla);
+    const TablaHoja grilla = pantalla.tablaHoja();
     const auto celdas = CeldasFinales(grilla);
     qint64 msBase = std::numeric_limits<qint64>::max(), msEscritura = msBase;
     for (int vuelta = 0; vuelta < Vueltas; ++vuelta) {
         msBase = std::min(msBase, EscribirDirecto(grilla, celdas, dir.filePath(QStringLiteral("directo.xlsx"))));
         QElapsedTimer reloj;
         reloj.start();
-        if (!EscribirLibro(dir.filePath(QStringLiteral("grilla.xlsx")), grilla, &error)) {
+        if (!pantalla.guardarLibro(dir.filePath(QStringLiteral("grilla.xlsx")), &error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }

@@ -2,6 +2,7 @@
 
 #include "data/DbGateway.h"
 #include "data/Formato.h"
+#include "data/HojaCalculo.h"
 #include "data/Rutinas.h"
 
 #include <QHeaderView>
@@ -369,6 +370,29 @@ void Grilla::vincular(const TablaDatos& datos)
     }
     modelo_->reemplazarTodo(std::move(filas));
 }
+
+TablaHoja Grilla::tablaHoja() const
+{
+    TablaHoja t;
+    const int n = columnas();
+    for (int c = 0; c < n; ++c) {
+        t.encabezados << encabezado(c);
+        t.setFormato(c, formatos_.value(c));
+        t.setOculta(c, isColumnHidden(c));
+    }
+    t.filas.reserve(modelo_->rowCount());
+    for (int r = 0; r < modelo_->rowCount(); ++r) {
+        QVector<QVariant> fila(n);
+        for (int c = 0; c < n; ++c) {
+            const ModeloGrilla::Celda& celda = modelo_->celda(r, c);
+            fila[c] = modelo_->casillas.contains(c) ? QVariant(celda.marca == Qt::Checked ? 1 : 0) : QVariant(celda.texto);
+        }
+        t.filas.append(std::move(fila));
+    }
+    return t;
+}
+
+bool Grilla::guardarLibro(const QString& ruta, QString* error) const { return EscribirLibro(ruta, tablaHoja(), error); }
 
 void Grilla::keyPressEvent(QKeyEvent* evento)
 {

@@ -15,6 +15,7 @@
 
 class Resultado;
 struct TablaDatos;
+struct TablaHoja;
 
 class ModeloGrilla : public QAbstractTableModel {
     Q_OBJECT
@@ -119,6 +120,12 @@ public:
     // Fills the grid from a result: one column per result column from column 1, header =
     // column names, values written through the column formats.
     void vincular(const TablaDatos& datos);
+
+    // The whole grid as the cells of a workbook: the header row, then the data rows, column 0
+    // included; the column formats and hidden columns go with it; check-box cells are 1 or 0.
+    TablaHoja tablaHoja() const;
+    // Saves the grid as an .xlsx workbook. False with the failure's description in `error`.
+    bool guardarLibro(const QString& ruta, QString* error = nullptr) const;
 
     ModeloGrilla* modelo() const { return modelo_; }
 

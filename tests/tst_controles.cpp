@@ -7,11 +7,13 @@
 #include "data/Controles.h"
 #include "data/DbGateway.h"
 #include "data/Grilla.h"
+#include "data/HojaLectura.h"
 #include "data/Pantallas.h"
 #include "data/Rutinas.h"
 #include "data/zCommon.h"
 
 #include <QBuffer>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -139,6 +141,34 @@ private slots:
         QCOMPARE(g.texto(100000, 2), QStringLiteral("149,998.50"));
         g.ajustarColumnas();
         QVERIFY(g.columnWidth(2) > 20);
+    }
+
+    // A grid saved as a workbook reads back cell for cell: header row, column 0 blank,
+    // amounts as numbers under their format, codes with leading zeros as text.
+    void grillaALibro()
+    {
+        Grilla g;
+        g.setEncabezados({QStringLiteral("Codigo"), QStringLiteral("Saldo"), QStringLiteral("Oculta"), QStringLiteral("Marca")});
+        g.setFormatoColumna(2, QStringLiteral("##,##0.00"));
+        g.setColumnaOculta(3, true);
+        g.setColumnaCasilla(4);
+        const int f = g.agregarFila({QStringLiteral("00125")});
+        g.setValor(f, 2, 1234.5);
+        g.setMarcada(f, 4, true);
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("grilla.xlsx"));
+        QString error;
+        QVERIFY2(g.guardarLibro(ruta, &error), qPrintable(error));
+        LibroXlsx libro(ruta);
+        QCOMPARE(libro.texto(1, 2), QStringLiteral("Codigo"));
+        QVERIFY(libro.vacia(2, 1));
+        QCOMPARE(libro.texto(2, 2), QStringLiteral("00125"));
+        QCOMPARE(libro.real(2, 3), 1234.5);
+        QCOMPARE(libro.texto(2, 3), QStringLiteral("1,234.50"));
+        QCOMPARE(libro.entero(2, 5), qint64(1));
+        const TablaHoja t = g.tablaHoja();
+        QVERIFY(t.ocultas.value(3));
+        QCOMPARE(t.formatos.value(2), QStringLiteral("##,##0.00"));
     }
 
     void grillaColores()
