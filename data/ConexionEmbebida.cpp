@@ -2,9 +2,42 @@
 
 #include "server/Sesion.h"
 
+#include <QFileInfo>
+#include <deque>
+
 namespace {
 const QLatin1String Prefijo("sqlite:");
+
+// Idle sessions kept aside, the most recently closed last.
+struct Ociosa {
+    QString carpeta;
+    servidor::Catalogo catalogo;
+    int segundos;
+    std::unique_ptr<servidor::Sesion> sesion;
+};
+constexpr std::size_t MaximoOciosas = 4;
+
+std::deque<Ociosa>& reserva()
+{
+    static std::deque<Ociosa> ociosas;
+    return ociosas;
 }
+
+std::unique_ptr<servidor::Sesion> tomarOciosa(const QString& carpeta, servidor::Catalogo catalogo, int segundos)
+{
+    auto& r = reserva();
+    for (auto it = r.rbegin(); it != r.rend(); ++it) {
+        if (it->carpeta != carpeta || it->catalogo != catalogo || it->segundos != segundos)
+            continue;
+        std::unique_ptr<servidor::Sesion> sesion = std::move(it->sesion);
+        r.erase(std::next(it).base());
+        if (QFileInfo::exists(servidor::ArchivoCatalogo(carpeta, catalogo)))
+            return sesion;
+        return nullptr;
+    }
+    return nullptr;
+}
+} // namespace
 
 ConexionEmbebida::ConexionEmbebida(const QString& carpeta, const QString& catalogo, int segundos)
 {
@@ -15,6 +48,12 @@ ConexionEmbebida::ConexionEmbebida(const QString& carpeta, const QString& catalo
         cual = servidor::Catalogo::Sistema;
     else
         throw ErrorBD(QStringLiteral("No existe el catálogo %1 en el servidor de datos").arg(catalogo));
+    carpeta_ = carpeta;
+    catalogo_ = cual;
+    segundos_ = segundos;
+    sesion_ = tomarOciosa(carpeta, cual, segundos);
+    if (sesion_)
+        return;
     try {
         sesion_ = std::make_unique<servidor::Sesion>(carpeta, cual, segundos);
     } catch (const servidor::ErrorServidor& e) {
@@ -22,7 +61,17 @@ ConexionEmbebida::ConexionEmbebida(const QString& carpeta, const QString& catalo
     }
 }
 
-ConexionEmbebida::~ConexionEmbebida() = default;
+ConexionEmbebida::~ConexionEmbebida()
+{
+    if (!sesion_)
+        return;
+    auto& r = reserva();
+    r.push_back({carpeta_, catalogo_, segundos_, std::move(sesion_)});
+    while (r.size() > MaximoOciosas)
+        r.pop_front();
+}
+
+void ConexionEmbebida::SoltarReserva() { reserva().clear(); }
 
 TablaDatos ConexionEmbebida::ejecutar(const QString& comando)
 {

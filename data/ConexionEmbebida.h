@@ -1,6 +1,11 @@
 #pragma once
 // The embedded back end: a connection's SERVER is "sqlite:" followed by a data folder, and each
 // connection is a session of the embedded company server on that folder.
+//
+// Opening a session costs more than most commands (both catalogs are opened and their schema
+// read), and the program opens a connection per operation. Like a driver's connection pooling,
+// a closed connection's session is kept aside for a while and the next connection to the same
+// folder and catalog takes it: a few idle sessions at most, never one whose folder is gone.
 
 #include "data/DbGateway.h"
 
@@ -8,6 +13,7 @@
 
 namespace servidor {
 class Sesion;
+enum class Catalogo;
 }
 
 class ConexionEmbebida : public ConexionBD {
@@ -22,7 +28,12 @@ public:
     // True for a SERVER value that names the embedded server; its folder.
     static bool EsEmbebido(const QString& servidor);
     static QString Carpeta(const QString& servidor);
+    // Closes the idle sessions kept aside (before a folder is copied or removed).
+    static void SoltarReserva();
 
 private:
     std::unique_ptr<servidor::Sesion> sesion_;
+    QString carpeta_;
+    servidor::Catalogo catalogo_;
+    int segundos_ = 0;
 };

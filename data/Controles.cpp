@@ -50,7 +50,7 @@ void ListaVista::ajustarColumnas()
 FechaMascara::FechaMascara(QWidget* parent) : QLineEdit(parent)
 {
     setInputMask(QStringLiteral("99-99-9999;_"));
-    setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00-00-00000")) + 16);
+    setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("__-__-________")) + 16);
 }
 
 void FechaMascara::setDigitos(const QString& digitos)

@@ -31,7 +31,10 @@ std::shared_ptr<Motor::Informe> arReciboDozezazezi()
     const char* valores[] = {"CCTran", "CCSerie", "CCNumero", "Fecha", "Usuario"};
     for (int i = 0; i < 5; ++i) {
         const qreal arriba = 27 + i * 13.5;
-        cabecera.etiqueta(QStringLiteral("lRecibo%1").arg(i), QRectF(396, arriba, 40.5, 13.5), QString::fromLatin1(captions[i])).negrita = true;
+        Motor::Elemento& caption = cabecera.etiqueta(QStringLiteral("lRecibo%1").arg(i), QRectF(396, arriba, 40.5, 13.5),
+                                                     QString::fromLatin1(captions[i]));
+        caption.negrita = true;
+        caption.tamano = 7;
         cabecera.campo(QString::fromLatin1(valores[i]), QRectF(436.5, arriba, 139.5, 13.5),
                        i == 3 ? QStringLiteral("dd-mmm-yyyy") : QString());
     }
@@ -41,8 +44,11 @@ std::shared_ptr<Motor::Informe> arReciboDozezazezi()
     const char* titulosCliente[] = {"CODIGO", "NIT", "CLIENTE", "MONEDA", "VALOR"};
     const char* camposCliente[] = {"IDCLIENTE", "NIT", "CLIENTE", "MONEDA", "VALOR"};
     for (int i = 0; i < 5; ++i) {
-        cabecera.etiqueta(QStringLiteral("lCliente%1").arg(i), QRectF(izquierdas[i], 99, anchos[i], 13.5),
-                          QString::fromLatin1(titulosCliente[i])).negrita = true;
+        Motor::Elemento& columna = cabecera.etiqueta(QStringLiteral("lCliente%1").arg(i), QRectF(izquierdas[i], 99, anchos[i], 13.5),
+                                                    QString::fromLatin1(titulosCliente[i]));
+        columna.negrita = true;
+        if (i == 4)
+            columna.alineacion = Qt::AlignRight | Qt::AlignVCenter;
         Motor::Elemento& campo = cabecera.campo(QString::fromLatin1(camposCliente[i]), QRectF(izquierdas[i], 112.5, anchos[i], 13.5),
                                                 i == 4 ? QStringLiteral("#,##0.00") : QString());
         if (i == 4)

@@ -146,9 +146,15 @@ void frmMov_Recibos::construir()
     depositoCampos->addRow(QStringLiteral("Fecha:"), FechaBoleta);
     depositoCampos->addRow(QStringLiteral("Tasa Contable:"), TasaConta);
     deposito->setLayout(depositoCampos);
+    auto* izquierda = new QVBoxLayout;
+    izquierda->addLayout(cabecera);
+    izquierda->addStretch();
+    auto* derecha = new QVBoxLayout;
+    derecha->addWidget(deposito);
+    derecha->addStretch();
     auto* marco = new QHBoxLayout(frxGenerales);
-    marco->addLayout(cabecera, 3);
-    marco->addWidget(deposito, 2);
+    marco->addLayout(izquierda, 3);
+    marco->addLayout(derecha, 2);
 
     auto* serieFila = new QHBoxLayout;
     serieFila->addWidget(new QLabel(QStringLiteral("Serie:")));
@@ -701,6 +707,10 @@ bool frmMov_Recibos::eventFilter(QObject* objeto, QEvent* evento)
     switch (tecla->key()) {
     case Qt::Key_F6:
         SSTab1->setCurrentIndex(0);
+        // Going back to the header never throws away lines typed on a new receipt: the number
+        // box would reload it.
+        if (MarcaFoco == 1 && App().RegistroNuevo && (vsEfectivo->filas() > 1 || vsCheques->filas() > 1))
+            MarcaFoco = 2;
         if (MarcaFoco == 1)
             Numero->setFocus();
         else if (frxGenerales->isEnabled())

@@ -188,7 +188,8 @@ void TiposDeTransaccion(Sesion& s, const QString& ahora)
                      QString::fromUtf8(Direccion1), QString::fromUtf8(Direccion1), Nit(3456789), QString::fromUtf8(t.face), ahora});
 }
 
-// Users: sys allowed everything, cajero the cashier's options, cobrador the collector's.
+// Users: sys allowed everything, cajero the cashier's options (receipts and their bulk load
+// from a workbook among them), cobrador the collector's.
 void Usuarios(Sesion& s, const QString& ahora)
 {
     struct UsuarioDemo {
@@ -201,7 +202,7 @@ void Usuarios(Sesion& s, const QString& ahora)
     const UsuarioDemo usuarios[] = {
         {"sys", "Administrador del Sistema", true, false, {}},
         {"cajero", "Cajero General", false, false,
-         {QStringLiteral("KM2"), QStringLiteral("KM6"), QStringLiteral("KR3"), QStringLiteral("KR6")}},
+         {QStringLiteral("KM2"), QStringLiteral("KM4"), QStringLiteral("KM6"), QStringLiteral("KR3"), QStringLiteral("KR6")}},
         {"cobrador", "Cobrador de Ruta", false, true,
          {QStringLiteral("KM0"), QStringLiteral("KR0"), QStringLiteral("KR1"), QStringLiteral("KR2"), QStringLiteral("KR3")}},
     };

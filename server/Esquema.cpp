@@ -151,6 +151,22 @@ CREATE TABLE CXC_ABONOS (
 CREATE INDEX CXC_ABONOS_ORIGEN ON CXC_ABONOS (CXC_Transaccion, Numero);
 CREATE INDEX CXC_ABONOS_DESTINO ON CXC_ABONOS (CXC_Transaccion_Abo, Numero_Abo);
 
+-- Applications removed: the rows as they were, with who removed them and when.
+CREATE TABLE CXC_ABONOS_ELIMINADOS (
+    IdTabla             INTEGER PRIMARY KEY,
+    CXC_Transaccion     TEXT NOT NULL COLLATE NOCASE,
+    Numero              INTEGER NOT NULL,
+    CXC_Transaccion_Abo TEXT NOT NULL COLLATE NOCASE,
+    Numero_Abo          INTEGER NOT NULL,
+    Valor               MONEY NOT NULL,
+    Fecha               DATE NOT NULL,
+    IdUsuario           TEXT NOT NULL DEFAULT '',
+    FechaCrea           DATETIME NOT NULL,
+    IdUsuarioElimina    TEXT NOT NULL,
+    FechaElimina        DATETIME NOT NULL
+);
+CREATE INDEX CXC_ABONOS_ELIMINADOS_ORIGEN ON CXC_ABONOS_ELIMINADOS (CXC_Transaccion, Numero);
+
 -- What a cash receipt holds beyond its ledger document.
 CREATE TABLE RECIBOS (
     CXC_Transaccion TEXT NOT NULL COLLATE NOCASE,

@@ -103,6 +103,13 @@ Procedimiento::Procedimiento(const QString& nombre, const QStringList& parametro
 {
 }
 
+void Procedimiento::agregarParametros(const QStringList& parametros)
+{
+    for (const QString& p : parametros)
+        if (!parametros_.contains(p, Qt::CaseInsensitive))
+            parametros_ << p;
+}
+
 Procedimiento& Procedimiento::lee(const char* opcion, Manejador manejador)
 {
     conOpcion_ = true;
@@ -150,7 +157,11 @@ const Procedimiento::Opcion& Procedimiento::resolver(const Parametros& parametro
 
 Procedimiento& Registro::procedimiento(const QString& nombre, const QStringList& parametros)
 {
-    return porNombre_.insert(nombre.toLower(), Procedimiento(nombre, parametros)).value();
+    const auto i = porNombre_.find(nombre.toLower());
+    if (i == porNombre_.end())
+        return porNombre_.insert(nombre.toLower(), Procedimiento(nombre, parametros)).value();
+    i->agregarParametros(parametros);
+    return i.value();
 }
 
 const Procedimiento* Registro::buscar(const QString& nombre) const
@@ -165,6 +176,7 @@ const Registro& Procedimientos()
         Registro r;
         RegistrarSeguridad(r);
         RegistrarCatalogos(r);
+        RegistrarRecibos(r);
         return r;
     }();
     return registro;

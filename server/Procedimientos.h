@@ -12,7 +12,8 @@
 //
 // A handler that only reads is registered with lee(), one that writes with escribe() (its
 // transaction takes the write lock at once). A saving handler answers Exito() or Rechazo(text);
-// a refusal undoes whatever the command changed.
+// a refusal undoes whatever the command changed. A procedure whose options belong to several
+// subjects (zevGetClientes) is registered by each of them with the parameters its options take.
 
 #include "server/Comando.h"
 #include "server/Tabla.h"
@@ -74,6 +75,8 @@ public:
     Procedimiento& escribe(Manejador manejador);
 
     const QString& nombre() const { return nombre_; }
+    // Accepts more parameters: those of another subject's options.
+    void agregarParametros(const QStringList& parametros);
     // The handler for a call: an unknown parameter or option, or a missing option, is an
     // ErrorServidor naming it.
     const Opcion& resolver(const Parametros& parametros, const QList<Parametro>& lista) const;
@@ -87,6 +90,7 @@ private:
 
 class Registro {
 public:
+    // The procedure of that name, made on first use; later uses add their parameters.
     Procedimiento& procedimiento(const QString& nombre, const QStringList& parametros);
     // Null for an unknown procedure.
     const Procedimiento* buscar(const QString& nombre) const;
@@ -105,5 +109,6 @@ Tabla LlamarProcedimiento(Sesion& sesion, const Comando& comando);
 void RegistrarSeguridad(Registro& r);   // users, login, permissions, menu and favourites
 void RegistrarCatalogos(Registro& r);   // parameters, ledger accounts, clients, currencies,
                                         // salespeople, El Salvador codes, invoice series
+void RegistrarRecibos(Registro& r);     // cash receipts, applications and the receivable ledger
 
 } // namespace servidor

@@ -1,5 +1,7 @@
 #include "ServidorPrueba.h"
 
+#include "data/ConexionEmbebida.h"
+
 #include "app/AppState.h"
 #include "data/DbGateway.h"
 #include "server/Claves.h"
@@ -45,6 +47,7 @@ ServidorPrueba::ServidorPrueba(Contenido contenido) : dir_(QDir::temp().filePath
 ServidorPrueba::~ServidorPrueba()
 {
     DbGateway::CerrarConexion();
+    ConexionEmbebida::SoltarReserva();
     DbGateway::RegistrarComandos(false);
     DbGateway::LimpiarComandos();
     App().CadenaConexion.clear();

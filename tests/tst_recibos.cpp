@@ -1,0 +1,538 @@
+// The cash receipt screen worked as a cashier works it: series and number, header, cash and
+// cheque lines, saving, applying to documents and printing, against the embedded server.
+#include "DialogosPrueba.h"
+#include "Pruebas.h"
+#include "ReciboPrueba.h"
+#include "ServidorPrueba.h"
+#include "app/AppState.h"
+#include "data/ComboMultiple.h"
+#include "data/Controles.h"
+#include "data/Grilla.h"
+#include "layouts/arReciboDozezazezi.h"
+#include "layouts/motor/Documento.h"
+#include "layouts/motor/Informe.h"
+#include "layouts/motor/Pintor.h"
+#include "layouts/motor/VistaPrevia.h"
+#include "receipts/frmMov_Recibos.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTabWidget>
+#include <QtTest>
+
+class TstRecibos : public QObject {
+    Q_OBJECT
+    std::unique_ptr<ServidorPrueba> srv;
+    std::unique_ptr<DialogosPrueba> dialogos;
+
+    frmMov_Recibos* abrir(const QString& usuario = QStringLiteral("cajero"))
+    {
+        App().UsuarioActual = usuario;
+        auto* f = new frmMov_Recibos;
+        f->setAttribute(Qt::WA_DeleteOnClose);
+        f->show();
+        if (!QTest::qWaitForWindowActive(f))
+            qWarning("receipt screen not active");
+        return f;
+    }
+    static void salirDe(QWidget* w) { QTest::keyClick(w, Qt::Key_Tab); }
+    static void escribir(QLineEdit* caja, const QString& texto)
+    {
+        caja->setFocus();
+        caja->selectAll();
+        QTest::keyClick(caja, Qt::Key_Delete);
+        QTest::keyClicks(caja, texto);
+    }
+    // Picks a series and leaves the number box with `numero` typed: the server hands out or
+    // checks the number and the receipt is loaded.
+    void elegirRecibo(frmMov_Recibos* f, int serie, const QString& numero = QString())
+    {
+        f->Cxc_Transaccion->setFocus();
+        f->Cxc_Transaccion->elegirFila(serie);
+        f->Numero->setFocus();
+        // What leaving the series queued runs now, as it would before the cashier's next key.
+        QCoreApplication::processEvents();
+        f->Numero->clear();
+        QTest::keyClicks(f->Numero, numero);
+        salirDe(f->Numero);
+    }
+    void cabecera(frmMov_Recibos* f, const QString& cliente = QStringLiteral("00001"))
+    {
+        escribir(f->IdCliente, cliente);
+        salirDe(f->IdCliente);
+        f->Concepto->elegirFila(0);
+    }
+    void lineaEfectivo(frmMov_Recibos* f, int moneda, const QString& valor, const QString& tasa)
+    {
+        f->SSTab1->setCurrentIndex(1);
+        f->IdMonedaEfe->elegirFila(moneda);
+        escribir(f->ValorEfe, valor);
+        salirDe(f->ValorEfe);
+        if (!tasa.isEmpty()) {
+            escribir(f->TasaEfe, tasa);
+            salirDe(f->TasaEfe);
+        }
+        QTest::mouseClick(f->EfeAdd, Qt::LeftButton);
+    }
+    void lineaCheque(frmMov_Recibos* f, int banco, const QString& numero, int moneda, const QString& valor, const QString& tasa)
+    {
+        f->SSTab1->setCurrentIndex(2);
+        if (banco >= 0)
+            f->BancoSistema->elegirFila(banco);
+        escribir(f->NumeroCh, numero);
+        f->IdMonedaCh->elegirFila(moneda);
+        escribir(f->ValorCh, valor);
+        salirDe(f->ValorCh);
+        if (!tasa.isEmpty()) {
+            escribir(f->TasaCh, tasa);
+            salirDe(f->TasaCh);
+        }
+        QTest::mouseClick(f->chAdd, Qt::LeftButton);
+    }
+    QStringList comandosCon(const QString& parte) const
+    {
+        QStringList r;
+        for (const QString& c : srv->comandos())
+            if (c.contains(parte))
+                r << c;
+        return r;
+    }
+    // A stored receipt of `valor` quetzales in cash for client 00001, shown on the screen.
+    frmMov_Recibos* reciboGuardado(const QString& valor)
+    {
+        frmMov_Recibos* f = abrir();
+        elegirRecibo(f, 0);
+        cabecera(f);
+        lineaEfectivo(f, 0, valor, QString());
+        QTest::mouseClick(f->btActualizar, Qt::LeftButton);
+        return f;
+    }
+
+private slots:
+    void init()
+    {
+        App() = AppState{};
+        App().MonedaVenta = QStringLiteral("GTQ");
+        srv = std::make_unique<ServidorPrueba>();
+        SembrarRecibos(*srv);
+        dialogos = std::make_unique<DialogosPrueba>();
+    }
+    void cleanup()
+    {
+        CerrarVentanas();
+        dialogos.reset();
+        srv.reset();
+    }
+
+    // "sys" and "tvesko" see every receipt series of the detailed form; anyone else (also
+    // "SYS") only the series granted.
+    void seriesSegunUsuario_data()
+    {
+        QTest::addColumn<QString>("usuario");
+        QTest::addColumn<QStringList>("series");
+        QTest::newRow("cajero") << "cajero" << QStringList{"RC-RECIBOS DE CAJA"};
+        QTest::newRow("sys") << "sys" << QStringList{"RC-RECIBOS DE CAJA", "RD-RECIBOS EN DOLARES"};
+        QTest::newRow("tvesko") << "tvesko" << QStringList{"RC-RECIBOS DE CAJA", "RD-RECIBOS EN DOLARES"};
+        QTest::newRow("SYS") << "SYS" << QStringList{};
+    }
+    void seriesSegunUsuario()
+    {
+        QFETCH(QString, usuario);
+        QFETCH(QStringList, series);
+        frmMov_Recibos* f = abrir(usuario);
+        QStringList listadas;
+        for (int i = 0; i < f->Cxc_Transaccion->count(); ++i)
+            listadas << f->Cxc_Transaccion->itemText(i);
+        QCOMPARE(listadas, series);
+        const QString comando = comandosCon(QStringLiteral("CXC_TRANSACCIONES")).value(0);
+        if (usuario == QLatin1String("sys") || usuario == QLatin1String("tvesko"))
+            QCOMPARE(comando, QStringLiteral("SELECT CODIGO, CODIGO + '-' + DESCRIPCION AS DESCRIPCION FROM SISTEMA_ZEV.dbo.CXC_TRANSACCIONES "
+                                             "WHERE TIPO2 = 'R' AND FORMA = 2 ORDER BY DESCRIPCION"));
+        else
+            QCOMPARE(comando, QStringLiteral("SELECT CODIGO, CODIGO + '-' + DESCRIPCION AS DESCRIPCION FROM SISTEMA_ZEV.dbo.CXC_TRANSACCIONES "
+                                             "WHERE TIPO2 = 'R' AND CODIGO IN (SELECT CODIGO FROM Sistema_Zev.dbo.CXC_TRANSACCIONES_USUARIOS "
+                                             "WHERE USUARIO='%1') AND FORMA = 2 ORDER BY DESCRIPCION").arg(usuario));
+        QCOMPARE(comandosCon(QStringLiteral("zevGetParametro")).value(0), QStringLiteral("Exec zevGetParametro @Parametro='BoletaString'"));
+        QVERIFY(!f->SSTab1->isTabVisible(1));
+        QVERIFY(!f->SSTab1->isTabVisible(3));
+        QVERIFY(!f->cImprimir->isEnabled());
+    }
+
+    // Picking a series clears the number; leaving the number empty asks the server for one;
+    // a free number makes a new receipt.
+    void numeroNuevo()
+    {
+        frmMov_Recibos* f = abrir();
+        f->Numero->setText(QStringLiteral("55"));
+        f->Cxc_Transaccion->elegirFila(0);
+        QVERIFY(f->Numero->text().isEmpty());
+        QCOMPARE(f->MonedaRecibo, QStringLiteral("GTQ"));
+        QCOMPARE(f->Moneda->text(), QStringLiteral("GTQ"));
+        QCOMPARE(f->TasaConta->text(), QStringLiteral("1.00000"));
+        QVERIFY(f->TasaConta->isReadOnly());
+        srv->limpiarComandos();
+        f->Numero->setFocus();
+        salirDe(f->Numero);
+        QCOMPARE(srv->comandos().value(0), QStringLiteral("Exec zevGetCobrosRecibos @Opcion='09', @Cxc_Transaccion='RC', @Numero=0"));
+        QCOMPARE(f->Numero->text(), QStringLiteral("101"));
+        QVERIFY(comandosCon(QStringLiteral("@Opcion='02'")).contains(
+            QStringLiteral("Exec zevGetCobrosRecibos @Opcion='02', @Cxc_Transaccion='RC', @Numero=101")));
+        QVERIFY(App().RegistroNuevo);
+        QVERIFY(f->SSTab1->isTabVisible(1));
+        QVERIFY(f->SSTab1->isTabVisible(2));
+        QVERIFY(!f->SSTab1->isTabVisible(3));
+        QVERIFY(f->btActualizar->isEnabled());
+        QVERIFY(!f->cImprimir->isEnabled());
+        QCOMPARE(f->Fecha->fecha(), QDate::currentDate());
+        QCOMPARE(f->IdMonedaEfe->tag(), QStringLiteral("GTQ"));
+        QCOMPARE(f->IdMonedaEfe->texto(), QStringLiteral("Quetzales"));
+    }
+
+    // Lines in another currency: 100.00 × 7.50000 cash and a cheque of 50.00 × 7.60000 make a
+    // receipt of 1,130.00 with 750 in cash and 50 in cheques (face value); saving sends the
+    // header and one command per line, then shows the receipt as stored.
+    void lineasYGrabar()
+    {
+        frmMov_Recibos* f = abrir();
+        elegirRecibo(f, 0);
+        cabecera(f);
+        QCOMPARE(f->Cliente->text(), QStringLiteral("TIENDA LA ESQUINA"));
+        escribir(f->Notas, QStringLiteral("Pago de O'Brien"));
+        lineaEfectivo(f, 1, QStringLiteral("100"), QStringLiteral("7.5"));
+        QCOMPARE(f->vsEfectivo->filas(), 2);
+        QCOMPARE(f->vsEfectivo->texto(1, 1), QStringLiteral("USD"));
+        QCOMPARE(f->vsEfectivo->texto(1, 3), QStringLiteral("100.00"));
+        QCOMPARE(f->vsEfectivo->texto(1, 4), QStringLiteral("7.50000"));
+        QCOMPARE(f->vsEfectivo->texto(1, 5), QStringLiteral("750.00"));
+        lineaCheque(f, 0, QStringLiteral("000123"), 1, QStringLiteral("50"), QStringLiteral("7.6"));
+        QCOMPARE(f->vsCheques->filas(), 2);
+        QCOMPARE(f->vsCheques->texto(1, 7), QStringLiteral("380.00"));
+        QCOMPARE(f->Valor->text(), QStringLiteral("1,130.00"));
+        QCOMPARE(f->TotalEfectivo, 750.0);
+        QCOMPARE(f->TotalCheques, 50.0);
+        lineaEfectivo(f, 0, QStringLiteral("20"), QString());
+        QCOMPARE(f->Valor->text(), QStringLiteral("1,150.00"));
+
+        srv->limpiarComandos();
+        QTest::mouseClick(f->btActualizar, Qt::LeftButton);
+        QVERIFY2(dialogos->mensajes().isEmpty(), qPrintable(dialogos->ultimoMensaje()));
+        const QString hoy = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        const QStringList enviados = srv->comandos();
+        QCOMPARE(enviados.value(0),
+                 QStringLiteral("Exec zevSetCobrosRecibos @Opcion='01',@Numero=101,@Cxc_transaccion='RC',@Fecha='%1',"
+                                "@IdCliente='00001',@IdMoneda='GTQ',@Valor=1150,@IdUsuario='cajero',@Concepto='1',"
+                                "@Descripcion='Pago de O''Brien',@IdBancoCuenta=0,@BoletaString='',@Boleta=0,@Efectivo=770,"
+                                "@TasaConta=1,@Cheques=50,@FechaBoleta=NULL,@NuevaBoleta='N',@IgnoraBoleta='N'").arg(hoy));
+        QCOMPARE(enviados.value(1), QStringLiteral("Exec zevSetCobrosRecibos @Opcion='02',@Cxc_transaccion='RC',@Numero=101,"
+                                                   "@IdMoneda='USD',@MonTran='GTQ',@Valor=100,@Tasa=7.5,@Total=750"));
+        QCOMPARE(enviados.value(2), QStringLiteral("Exec zevSetCobrosRecibos @Opcion='02',@Cxc_transaccion='RC',@Numero=101,"
+                                                   "@IdMoneda='GTQ',@MonTran='GTQ',@Valor=20,@Tasa=1,@Total=20"));
+        QCOMPARE(enviados.value(3), QStringLiteral("Exec zevSetCobrosRecibos @Opcion='03',@Cxc_transaccion='RC',@Numero=101,"
+                                                   "@IdMoneda='USD',@Banco='Banco Industrial',@NumeroEx='000123',@MonTran='GTQ',"
+                                                   "@Valor=50,@Tasa=7.6,@Total=380"));
+
+        // Read back as stored.
+        QVERIFY(!App().RegistroNuevo);
+        QVERIFY(f->SSTab1->isTabVisible(3));
+        QVERIFY(!f->btActualizar->isEnabled());
+        QVERIFY(f->cImprimir->isEnabled());
+        QVERIFY(!f->frxGenerales->isEnabled());
+        QCOMPARE(f->Valor->text(), QStringLiteral("1,150.00"));
+        QCOMPARE(f->Notas->text(), QStringLiteral("Pago de O'Brien"));
+        QCOMPARE(f->IdCliente->text(), QStringLiteral("00001"));
+        QCOMPARE(f->Concepto->texto(), QStringLiteral("Pago de facturas"));
+        QCOMPARE(f->vsEfectivo->filas(), 3);
+        QCOMPARE(f->vsCheques->filas(), 2);
+        QCOMPARE(f->vsCheques->texto(1, 3), QStringLiteral("000123"));
+        QCOMPARE(f->IdUsuarioCrea->text(), QStringLiteral("cajero"));
+        QVERIFY(!f->FechaCrea->text().isEmpty());
+        QCOMPARE(f->lDisponible->text(), QStringLiteral("DISPONIBLE: 1,150.00"));
+    }
+
+    void lineasRechazadas()
+    {
+        frmMov_Recibos* f = abrir();
+        elegirRecibo(f, 0);
+        lineaEfectivo(f, 1, QStringLiteral("100"), QString());
+        QCOMPARE(dialogos->ultimoMensaje(), QStringLiteral("Debe ingresar una tasa de cambio"));
+        lineaEfectivo(f, 0, QString(), QString());
+        QCOMPARE(dialogos->ultimoMensaje(), QStringLiteral("Debe ingresar un valor mayor a cero"));
+        lineaCheque(f, -1, QStringLiteral("1"), 0, QStringLiteral("10"), QString());
+        QCOMPARE(dialogos->ultimoMensaje(), QStringLiteral("Debe selccionar un banco"));
+        lineaCheque(f, 0, QStringLiteral("  "), 0, QStringLiteral("10"), QString());
+        QCOMPARE(dialogos->ultimoMensaje(), QStringLiteral("Debe ingresar un numero de cheque válido"));
+        QCOMPARE(f->vsEfectivo->filas(), 1);
+        QCOMPARE(f->vsCheques->filas(), 1);
+        QCOMPARE(dialogos->ultimoTitulo(), QStringLiteral("Error"));
+
+        // A line in the receipt's currency: the rate is 1.00000 and the total the amount.
+        f->SSTab1->setCurrentIndex(1);
+        f->IdMonedaEfe->elegirFila(0);
+        escribir(f->ValorEfe, QStringLiteral("1250.5"));
+        salirDe(f->ValorEfe);
+        QCOMPARE(f->TasaEfe->text(), QStringLiteral("1.00000"));
+        QCOMPARE(f->TotalEfe->text(), QStringLiteral("1,250.50"));
+        QCOMPARE(f->ValorEfe->text(), QStringLiteral("1,250.50"));
+        QTRY_COMPARE(QApplication::focusWidget(), f->EfeAdd);
+        QTest::keyClick(f->EfeAdd, Qt::Key_Return);
+        QCOMPARE(f->Valor->text(), QStringLiteral("1,250.50"));
+        f->vsEfectivo->setFocus();
+        f->vsEfectivo->setFilaActual(1);
+        QTest::keyClick(f->vsEfectivo, Qt::Key_Delete);
+        QCOMPARE(f->vsEfectivo->filas(), 1);
+        QCOMPARE(f->Valor->text(), QStringLiteral("0.00"));
+    }
+
+    // The save checks in order; a header refused by the server leaves the receipt new and
+    // editable with its lines.
+    void comprobacionesAlGrabar()
+    {
+        frmMov_Recibos* f = abrir();
+        elegirRecibo(f, 0);
+        QTest::mouseClick(f->btActualizar, Qt::LeftButton);
+        QCOMPARE(dialogos->ultimoMensaje(), QStringLiteral("No se puede ingresar un recibo sin valor"));
+        lineaEfectivo(f, 0, QStringLiteral("10"), QString());
+        QTest::mouseClick(f->btActualizar, Qt::LeftButton);
+        QCOMPARE(dialogos->ultimoMensaje(), QStringLiteral("No se puede ingresar un recibo sin cliente"));
+        escribir(f->IdCliente, QStringLiteral("00001"));
+        salirDe(f->IdCliente);
+        f->Fecha->setDigitos(QStringLiteral("31022026"));
+        QTest::mouseClick(f->btActualizar, Qt::LeftButton);
+        QCOMPARE(dialogos->ultimoMensaje(), QStringLiteral("Ingrese una fecha Válida"));
+        f->Fecha->setFecha(QDate::currentDate());
+        QTest::mouseClick(f->btActualizar, Qt::LeftButton);
+        QCOMPARE(dialogos->ultimoMensaje(), QStringLiteral("Debe seleccionar un concepto"));
+        f->Concepto->elegirFila(0);
+        f->NuevaBoleta->setChecked(true);
+        QTest::mouseClick(f->btActualizar, Qt::LeftButton);
+        QCOMPARE(dialogos->ultimoMensaje(), QStringLiteral("Ingrese una fecha de boleta Válida"));
+        QVERIFY(comandosCon(QStringLiteral("zevSetCobrosRecibos")).isEmpty());
+
+        // The server refuses the header (the account is not picked for the deposit).
+        f->FechaBoleta->setFecha(QDate::currentDate());
+        QTest::mouseClick(f->btActualizar, Qt::LeftButton);
+        QCOMPARE(comandosCon(QStringLiteral("zevSetCobrosRecibos")).size(), 1);
+        QVERIFY(!dialogos->ultimoMensaje().isEmpty());
+        QVERIFY(App().RegistroNuevo);
+        QVERIFY(f->frxGenerales->isEnabled());
+        QVERIFY(f->btActualizar->isEnabled());
+        QCOMPARE(f->vsEfectivo->filas(), 2);
+        QCOMPARE(f->IdCliente->text(), QStringLiteral("00001"));
+    }
+
+    // F6 goes back to the header; with lines typed on a new receipt it does not go to the
+    // number box, whose reload would throw them away.
+    void f6NoPierdeLineas()
+    {
+        frmMov_Recibos* f = abrir();
+        elegirRecibo(f, 0);
+        cabecera(f);
+        lineaEfectivo(f, 0, QStringLiteral("500"), QString());
+        QCOMPARE(f->MarcaFoco, 1);
+        QTest::keyRelease(QApplication::focusWidget(), Qt::Key_F6);
+        QCOMPARE(f->SSTab1->currentIndex(), 0);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f->Valor));
+        QCOMPARE(f->vsEfectivo->filas(), 2);
+        QTest::mouseClick(f->btActualizar, Qt::LeftButton);
+        QVERIFY2(dialogos->mensajes().isEmpty(), qPrintable(dialogos->ultimoMensaje()));
+        QVERIFY(!App().RegistroNuevo);
+
+        // Without lines F6 goes to the number box, which shows the series' receipts afresh.
+        elegirRecibo(f, 0);
+        QTest::keyRelease(QApplication::focusWidget(), Qt::Key_F6);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f->Numero));
+        QVERIFY(!f->SSTab1->isTabVisible(1));
+    }
+
+    void fechaAlSalir()
+    {
+        frmMov_Recibos* f = abrir();
+        elegirRecibo(f, 0);
+        f->Fecha->setFocus();
+        f->Fecha->setDigitos(QStringLiteral("30022026"));
+        salirDe(f->Fecha);
+        QCOMPARE(dialogos->ultimoMensaje(), QStringLiteral("Ingrese una fecha Valida"));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f->Fecha));
+    }
+
+    void clienteInexistente()
+    {
+        frmMov_Recibos* f = abrir();
+        elegirRecibo(f, 0);
+        escribir(f->IdCliente, QStringLiteral("99999"));
+        salirDe(f->IdCliente);
+        QVERIFY(f->IdCliente->text().isEmpty());
+        QVERIFY(f->Cliente->text().isEmpty());
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f->IdCliente));
+        QCOMPARE(comandosCon(QStringLiteral("@OPCION = 'I'")).last(),
+                 QStringLiteral("EXEC zevGetClientes @OPCION = 'I', @IDCLIENTE='99999'"));
+    }
+
+    void marcasDeDeposito()
+    {
+        frmMov_Recibos* f = abrir();
+        elegirRecibo(f, 0);
+        f->NuevaBoleta->setChecked(true);
+        f->IgnoraBoleta->setChecked(true);
+        QVERIFY(!f->NuevaBoleta->isChecked());
+        f->NuevaBoleta->setChecked(true);
+        QVERIFY(f->IgnoraBoleta->isChecked());
+        QVERIFY(f->NuevaBoleta->isChecked());
+    }
+
+    // Available 500 on a balance of 800: F3 applies 500 and nothing is left; another F3 says
+    // so. The tab needs a client.
+    void abonarConF3()
+    {
+        frmMov_Recibos* f = reciboGuardado(QStringLiteral("500"));
+        QVERIFY(f->SSTab1->isTabVisible(3));
+        f->SSTab1->setCurrentIndex(3);
+        QCOMPARE(comandosCon(QStringLiteral("@Opcion='03', @IdCliente")).last(),
+                 QStringLiteral("Exec zevGetClientes @Opcion='03', @IdCliente='00001', @IdMoneda='GTQ'"));
+        QCOMPARE(f->vsSaldos->filas(), 3);
+        QCOMPARE(f->vsSaldos->texto(1, 3), QStringLiteral("501"));
+        QCOMPARE(f->vsSaldos->texto(1, 5), QStringLiteral("800.00"));
+        QCOMPARE(f->lDisponible->text(), QStringLiteral("DISPONIBLE: 500.00"));
+        f->vsSaldos->setFocus();
+        f->vsSaldos->setFilaActual(1, 1);
+        srv->limpiarComandos();
+        QTest::keyClick(f->vsSaldos, Qt::Key_F3);
+        QCOMPARE(srv->comandos().value(0), QStringLiteral("Exec zevSetCobrosRecibos @Opcion='04',@Cxc_Transaccion='RC',@Numero=101,"
+                                                          "@IdCliente='00001',@CCAbo='FA',@NumAbo=501,@Valor=500"));
+        QCOMPARE(f->lDisponible->text(), QStringLiteral("DISPONIBLE: 0.00"));
+        QCOMPARE(f->vsSaldos->texto(1, 5), QStringLiteral("300.00"));
+        QCOMPARE(f->vsAbonos->filas(), 2);
+        QCOMPARE(f->vsAbonos->texto(1, 2), QStringLiteral("501"));
+        QCOMPARE(f->vsAbonos->texto(1, 3), QStringLiteral("500.00"));
+        QCOMPARE(f->vsAbonos->texto(1, 7), QStringLiteral("FA"));
+        srv->limpiarComandos();
+        QTest::keyClick(f->vsSaldos, Qt::Key_F3);
+        QCOMPARE(dialogos->ultimoMensaje(), QStringLiteral("No hay disponibilidad para efectuar mas abonos"));
+        QVERIFY(comandosCon(QStringLiteral("zevSetCobrosRecibos")).isEmpty());
+    }
+
+    // Available 500 on a balance of 120: F3 applies 120 and 380 stay available; removing the
+    // application asks first and gives both amounts back.
+    void abonarSaldoMenorYEliminar()
+    {
+        frmMov_Recibos* f = reciboGuardado(QStringLiteral("500"));
+        f->SSTab1->setCurrentIndex(3);
+        f->vsSaldos->setFocus();
+        f->vsSaldos->setFilaActual(2, 1);
+        QTest::keyClick(f->vsSaldos, Qt::Key_F3);
+        QCOMPARE(f->lDisponible->text(), QStringLiteral("DISPONIBLE: 380.00"));
+        QCOMPARE(f->vsSaldos->filas(), 2); // FA-502 is paid and no longer open
+
+        f->vsAbonos->setFocus();
+        f->vsAbonos->setFilaActual(1);
+        dialogos->respuestas.enqueue(ServicioDialogos::No);
+        srv->limpiarComandos();
+        QTest::keyClick(f->vsAbonos, Qt::Key_Delete);
+        QCOMPARE(dialogos->ultimoMensaje(), QStringLiteral("Desea eliminar el Abono?"));
+        QCOMPARE(dialogos->ultimoTitulo(), QStringLiteral("Eliminar"));
+        QVERIFY(srv->comandos().isEmpty());
+        QTest::keyClick(f->vsAbonos, Qt::Key_Delete);
+        QCOMPARE(srv->comandos().value(0), QStringLiteral("Exec zevSetCobrosRecibos @Opcion='10',@Cxc_Transaccion='RC',@Numero=101,"
+                                                          "@CCAbo='FA',@NumAbo=502,@IdUsuario='cajero'"));
+        QCOMPARE(f->lDisponible->text(), QStringLiteral("DISPONIBLE: 500.00"));
+        QCOMPARE(f->vsAbonos->filas(), 1);
+        QCOMPARE(f->vsSaldos->filas(), 3);
+    }
+
+    // A typed amount: the available amount exactly is accepted, one cent more is refused, as is
+    // more than the document's balance; text that is no number becomes 0.00.
+    void abonoEscrito()
+    {
+        frmMov_Recibos* f = reciboGuardado(QStringLiteral("100"));
+        f->SSTab1->setCurrentIndex(3);
+        Grilla* g = f->vsSaldos;
+        auto editar = [&](int fila, const QString& texto) {
+            g->setFocus();
+            g->setFilaActual(fila, 6);
+            QTest::keyClick(g, Qt::Key_F2);
+            QWidget* editor = QApplication::focusWidget();
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(editor, texto);
+            QTest::keyClick(editor, Qt::Key_Return);
+            QTest::qWait(30);
+        };
+        editar(1, QStringLiteral("100.01"));
+        QTRY_COMPARE(dialogos->ultimoMensaje(), QStringLiteral("No puede abonar mas que el monto disponible"));
+        QCOMPARE(g->texto(1, 6), QStringLiteral("0.00"));
+        editar(2, QStringLiteral("abc"));
+        QCOMPARE(g->texto(2, 6), QStringLiteral("0.00"));
+        QVERIFY(comandosCon(QStringLiteral("zevSetCobrosRecibos @Opcion='04'")).isEmpty());
+        editar(2, QStringLiteral("100"));
+        QTRY_COMPARE(f->lDisponible->text(), QStringLiteral("DISPONIBLE: 0.00"));
+        QCOMPARE(comandosCon(QStringLiteral("zevSetCobrosRecibos @Opcion='04'")).last(),
+                 QStringLiteral("Exec zevSetCobrosRecibos @Opcion='04',@Cxc_Transaccion='RC',@Numero=101,"
+                                "@IdCliente='00001',@CCAbo='FA',@NumAbo=502,@Valor=100"));
+        // Only the "Abono" column can be edited.
+        QVERIFY(!(g->modelo()->flags(g->modelo()->index(0, 5)) & Qt::ItemIsEditable));
+    }
+
+    void pestanaDeAbonosSinCliente()
+    {
+        frmMov_Recibos* f = abrir();
+        elegirRecibo(f, 0);
+        f->SSTab1->setTabVisible(3, true);
+        f->SSTab1->setCurrentIndex(3);
+        QCOMPARE(dialogos->ultimoMensaje(), QStringLiteral("Debe seleccionar un cliente"));
+        QCOMPARE(f->SSTab1->currentIndex(), 0);
+    }
+
+    // A number already used is refused when it is checked; the stored receipt it names loads.
+    void reciboGuardadoSeVuelveACargar()
+    {
+        reciboGuardado(QStringLiteral("75"));
+        CerrarVentanas();
+        frmMov_Recibos* f = abrir();
+        elegirRecibo(f, 0, QStringLiteral("101"));
+        QVERIFY(!App().RegistroNuevo);
+        QCOMPARE(f->Valor->text(), QStringLiteral("75.00"));
+        QCOMPARE(f->vsEfectivo->filas(), 2);
+        QVERIFY(f->cImprimir->isEnabled());
+    }
+
+    // The printed receipt: company, receipt, client and the documents it pays.
+    void imprimir()
+    {
+        frmMov_Recibos* f = reciboGuardado(QStringLiteral("500"));
+        f->SSTab1->setCurrentIndex(3);
+        f->vsSaldos->setFocus();
+        f->vsSaldos->setFilaActual(2, 1);
+        QTest::keyClick(f->vsSaldos, Qt::Key_F3);
+        srv->limpiarComandos();
+        QTest::mouseClick(f->cImprimir, Qt::LeftButton);
+        QCOMPARE(srv->comandos().value(0), QStringLiteral("Exec zevGetCobrosRecibos @Opcion = '10', @CXC_Transaccion='RC', @Numero=101"));
+        auto* vista = VentanaVisible<Motor::VistaPrevia>();
+        QVERIFY(vista);
+        QTRY_VERIFY(vista->documento().completo);
+        const QString texto = vista->documento().textos(0).join(QLatin1Char('|'));
+        for (const char* esperado : {"Distribuidora Prueba, S.A.", "RECIBO", "TIENDA LA ESQUINA", "500.00", "502", "120.00", "DOCUMENTOS ABONADOS"})
+            QVERIFY2(texto.contains(QString::fromUtf8(esperado)), esperado);
+        f->close();
+        QVERIFY(vista->isVisible()); // the preview lives on its own
+
+        // The same receipt as a PDF reads right.
+        QTemporaryDir dir;
+        const QString pdf = qEnvironmentVariableIsSet("COBROS_PDF_RECIBO") ? qEnvironmentVariable("COBROS_PDF_RECIBO")
+                                                                           : dir.filePath(QStringLiteral("recibo.pdf"));
+        QString error;
+        QVERIFY2(Motor::GuardarPdf(vista->documento(), pdf, &error), qPrintable(error));
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(pdftotext.waitForFinished(30000));
+        const QString textoPdf = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        for (const char* esperado : {"RECIBO", "TIENDA LA ESQUINA", "1234567-8", "DOCUMENTOS ABONADOS", "FACTURAS SERIE A", "120.00"})
+            QVERIFY2(textoPdf.contains(QString::fromUtf8(esperado)), esperado);
+    }
+};
+
+QTEST_MAIN(TstRecibos)
+#include "tst_recibos.moc"
