@@ -98,8 +98,7 @@ fLogin::fLogin(QWidget* parent) : QWidget(parent, Qt::Tool)
     App().CambiarClave = false;
     adjustSize();
     setFixedSize(sizeHint().expandedTo(QSize(520, 0)));
-    if (QScreen* pantalla = QApplication::primaryScreen())
-        move(pantalla->availableGeometry().center() - rect().center());
+    Centrar(this);
 }
 
 void fLogin::CargarConexiones()

@@ -208,32 +208,16 @@ frmCat_ConexionesData::frmCat_ConexionesData(frmCat_Conexiones* empresas)
     WS2 = caja("WS2");
     WebService = new QCheckBox(this);
     WebService->setObjectName(QStringLiteral("WebService"));
-    btActualizar = new QPushButton(QStringLiteral("Grabar"), this);
-    btActualizar->setObjectName(QStringLiteral("btActualizar"));
-    btRegresar = new QPushButton(QStringLiteral("Salir"), this);
-    btRegresar->setObjectName(QStringLiteral("btRegresar"));
-
-    auto* campos = new QFormLayout;
-    campos->setLabelAlignment(Qt::AlignRight);
-    campos->addRow(QStringLiteral("Correlativo:"), Correlativo);
-    campos->addRow(QStringLiteral("Empresa:"), Descripcion);
-    campos->addRow(QStringLiteral("Servidor:"), Servidor);
-    campos->addRow(QStringLiteral("WS1:"), WS1);
-    campos->addRow(QStringLiteral("WS2:"), WS2);
-    campos->addRow(QStringLiteral("WebService:"), WebService);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(btActualizar);
-    botones->addWidget(btRegresar);
-    auto* capa = new QVBoxLayout(this);
-    capa->setContentsMargins(16, 16, 16, 12);
-    capa->addLayout(campos);
-    capa->addLayout(botones);
-
-    ConvencionTeclado::instalar(this);
+    const BotonesEditor botones = ArmarEditor(this, {{QStringLiteral("Correlativo:"), Correlativo},
+                                                     {QStringLiteral("Empresa:"), Descripcion},
+                                                     {QStringLiteral("Servidor:"), Servidor},
+                                                     {QStringLiteral("WS1:"), WS1},
+                                                     {QStringLiteral("WS2:"), WS2},
+                                                     {QStringLiteral("WebService:"), WebService}},
+                                              460);
+    btActualizar = botones.grabar;
+    btRegresar = botones.salir;
     connect(btActualizar, &QPushButton::clicked, this, &frmCat_ConexionesData::Grabar);
-    connect(btRegresar, &QPushButton::clicked, this, &QWidget::close);
-    setFixedSize(460, sizeHint().height());
 }
 
 void frmCat_ConexionesData::Grabar()

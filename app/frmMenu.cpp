@@ -5,6 +5,7 @@
 #include "data/Controles.h"
 #include "data/DbGateway.h"
 #include "data/Dialogos.h"
+#include "data/Pantallas.h"
 #include "data/Rutinas.h"
 #include "data/zCommon.h"
 
@@ -143,8 +144,7 @@ frmMenu::frmMenu(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowMinim
     actualizarReloj();
 
     setFixedSize(860, 560);
-    if (QScreen* pantalla = QApplication::primaryScreen())
-        move(pantalla->availableGeometry().center() - rect().center());
+    Centrar(this);
     CargarGrupos();
 }
 

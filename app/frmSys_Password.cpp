@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "data/DbGateway.h"
 #include "data/Dialogos.h"
+#include "data/Pantallas.h"
 #include "data/Rutinas.h"
 #include "data/Teclado.h"
 
@@ -30,31 +31,14 @@ frmSys_Password::frmSys_Password(QWidget* parent)
     cAnterior = clave("cAnterior");
     cActual = clave("cActual");
     cActual2 = clave("cActual2");
-    btActualizar = new QPushButton(QStringLiteral("Grabar"), this);
-    btActualizar->setObjectName(QStringLiteral("btActualizar"));
-    btRegresar = new QPushButton(QStringLiteral("Salir"), this);
-    btRegresar->setObjectName(QStringLiteral("btRegresar"));
-
-    auto* campos = new QFormLayout;
-    campos->setLabelAlignment(Qt::AlignRight);
-    campos->addRow(QStringLiteral("CLAVE ACTUAL:"), cAnterior);
-    campos->addRow(QStringLiteral("NUEVA CLAVE:"), cActual);
-    campos->addRow(QStringLiteral("VERIFICAR CLAVE:"), cActual2);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(btActualizar);
-    botones->addWidget(btRegresar);
-    auto* capa = new QVBoxLayout(this);
-    capa->setContentsMargins(18, 18, 18, 14);
-    capa->addLayout(campos);
-    capa->addLayout(botones);
-
-    ConvencionTeclado::instalar(this);
+    const BotonesEditor botones = ArmarEditor(this, {{QStringLiteral("CLAVE ACTUAL:"), cAnterior},
+                                                     {QStringLiteral("NUEVA CLAVE:"), cActual},
+                                                     {QStringLiteral("VERIFICAR CLAVE:"), cActual2}},
+                                              380);
+    btActualizar = botones.grabar;
+    btRegresar = botones.salir;
     connect(btActualizar, &QPushButton::clicked, this, &frmSys_Password::Grabar);
-    connect(btRegresar, &QPushButton::clicked, this, &QWidget::close);
-    setFixedSize(380, sizeHint().height());
-    if (QScreen* pantalla = QApplication::primaryScreen())
-        move(pantalla->availableGeometry().center() - rect().center());
+    Centrar(this);
 }
 
 void frmSys_Password::Grabar()

@@ -1,7 +1,14 @@
 #include "data/Pantallas.h"
 
+#include "data/Teclado.h"
+
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
@@ -146,6 +153,35 @@ void AbrirEncadenada(QWidget* llamadora, QWidget* abierta)
     abierta->show();
     abierta->activateWindow();
     abierta->raise();
+}
+
+void Centrar(QWidget* ventana)
+{
+    if (QScreen* pantalla = QApplication::primaryScreen())
+        ventana->move(pantalla->availableGeometry().center() - ventana->rect().center());
+}
+
+BotonesEditor ArmarEditor(QWidget* pantalla, const QList<QPair<QString, QWidget*>>& campos, int ancho)
+{
+    BotonesEditor b{new QPushButton(QStringLiteral("Grabar"), pantalla), new QPushButton(QStringLiteral("Salir"), pantalla)};
+    b.grabar->setObjectName(QStringLiteral("btActualizar"));
+    b.salir->setObjectName(QStringLiteral("btRegresar"));
+    auto* formulario = new QFormLayout;
+    formulario->setLabelAlignment(Qt::AlignRight);
+    for (const auto& campo : campos)
+        formulario->addRow(campo.first, campo.second);
+    auto* botones = new QHBoxLayout;
+    botones->addStretch();
+    botones->addWidget(b.grabar);
+    botones->addWidget(b.salir);
+    auto* capa = new QVBoxLayout(pantalla);
+    capa->setContentsMargins(18, 18, 18, 14);
+    capa->addLayout(formulario);
+    capa->addLayout(botones);
+    ConvencionTeclado::instalar(pantalla);
+    QObject::connect(b.salir, &QPushButton::clicked, pantalla, &QWidget::close);
+    pantalla->setFixedSize(ancho, pantalla->sizeHint().height());
+    return b;
 }
 
 RelojArena::RelojArena() { QApplication::setOverrideCursor(Qt::WaitCursor); }

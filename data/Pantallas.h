@@ -9,6 +9,7 @@
 #include <QSet>
 #include <functional>
 
+class QPushButton;
 class QWidget;
 
 // Field validation of one screen. When the focus leaves a control that has a rule for another
@@ -47,6 +48,18 @@ void AlPedirConsulta(QWidget* caja, std::function<void()> abrir);
 void AbrirEncadenada(QWidget* llamadora, QWidget* abierta);
 // Enables a caller and gives it the focus (a screen closing calls this for its opener).
 void DevolverFoco(QWidget* llamadora);
+
+// Puts a window in the middle of the screen.
+void Centrar(QWidget* ventana);
+
+// A small record editor: labelled fields above a row with "Grabar" (btActualizar) and "Salir"
+// (btRegresar) at the right, at a fixed width, with the keyboard convention; "Salir" closes the
+// screen.
+struct BotonesEditor {
+    QPushButton* grabar;
+    QPushButton* salir;
+};
+BotonesEditor ArmarEditor(QWidget* pantalla, const QList<QPair<QString, QWidget*>>& campos, int ancho);
 
 // The hourglass pointer for the life of the object.
 class RelojArena {

@@ -74,8 +74,7 @@ frmMov_Recibos::frmMov_Recibos(QWidget* parent) : QWidget(parent, Qt::Window)
     cargarSeries();
     mostrarPestanas(false, false);
     cImprimir->setEnabled(false);
-    if (QScreen* pantalla = QApplication::primaryScreen())
-        move(pantalla->availableGeometry().center() - rect().center());
+    Centrar(this);
 }
 
 void frmMov_Recibos::construir()

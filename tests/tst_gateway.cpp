@@ -2,6 +2,7 @@
 // and closing connections, failures, the command log, and the one-row look-ups, against a data
 // folder of the embedded company server.
 #include "DialogosPrueba.h"
+#include "Pruebas.h"
 #include "ServidorPrueba.h"
 #include "app/AppState.h"
 #include "data/Consultas.h"
@@ -26,16 +27,6 @@ Resultado Ejemplo(bool conConteo = true)
     return Resultado(t, conConteo);
 }
 
-template <typename F>
-QString ErrorDe(F f)
-{
-    try {
-        f();
-    } catch (const ErrorBD& e) {
-        return e.texto();
-    }
-    return QString();
-}
 
 } // namespace
 

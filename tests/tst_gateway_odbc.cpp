@@ -2,6 +2,7 @@
 // the real FreeTDS driver's failure for a server that does not answer, and reading results
 // through a real ODBC driver that runs here (Debian's SQLite ODBC driver, plain SELECTs).
 #include "DialogosPrueba.h"
+#include "Pruebas.h"
 #include "app/AppState.h"
 #include "data/ConexionOdbc.h"
 #include "data/DbGateway.h"
@@ -56,16 +57,6 @@ void CrearBase(const QString& archivo)
     sqlite3_close(db);
 }
 
-template <typename F>
-QString ErrorDe(F f)
-{
-    try {
-        f();
-    } catch (const ErrorBD& e) {
-        return e.texto();
-    }
-    return QString();
-}
 
 } // namespace
 

@@ -1,6 +1,8 @@
 #pragma once
 // Helpers for screen tests.
 
+#include "data/DbGateway.h"
+
 #include <QApplication>
 #include <QString>
 #include <QWidget>
@@ -22,3 +24,15 @@ T* VentanaVisible()
 // Closes and deletes every top-level window the test left (windows owned by another are
 // deleted with their owner).
 void CerrarVentanas();
+
+// The text of the database failure `f` ends in, or empty when it runs through.
+template <typename F>
+QString ErrorDe(F f)
+{
+    try {
+        f();
+    } catch (const ErrorBD& e) {
+        return e.texto();
+    }
+    return QString();
+}
