@@ -456,7 +456,23 @@ CREATE TABLE FESV_CODIGOS_POSTALES (
 );
 )SQL";
 
-constexpr int Version = 1;
+// 2: removed applications are kept (CXC_ABONOS_ELIMINADOS).
+constexpr int Version = 2;
+
+// What each version added to a catalog made by the one before.
+struct Cambio {
+    int version;
+    bool empresa;
+    const char* sql;
+};
+const Cambio Cambios[] = {
+    {2, true, "CREATE TABLE IF NOT EXISTS {c}.CXC_ABONOS_ELIMINADOS ("
+              " IdTabla INTEGER PRIMARY KEY, CXC_Transaccion TEXT NOT NULL COLLATE NOCASE, Numero INTEGER NOT NULL,"
+              " CXC_Transaccion_Abo TEXT NOT NULL COLLATE NOCASE, Numero_Abo INTEGER NOT NULL, Valor MONEY NOT NULL,"
+              " Fecha DATE NOT NULL, IdUsuario TEXT NOT NULL DEFAULT '', FechaCrea DATETIME NOT NULL,"
+              " IdUsuarioElimina TEXT NOT NULL, FechaElimina DATETIME NOT NULL)"},
+    {2, true, "CREATE INDEX IF NOT EXISTS {c}.CXC_ABONOS_ELIMINADOS_ORIGEN ON CXC_ABONOS_ELIMINADOS (CXC_Transaccion, Numero)"},
+};
 
 void Crear(const QString& archivo, const char* esquema)
 {
@@ -478,6 +494,15 @@ void Crear(const QString& archivo, const char* esquema)
 } // namespace
 
 int VersionEsquema() { return Version; }
+
+QStringList CambiosEsquema(bool empresa, int desde)
+{
+    QStringList r;
+    for (const Cambio& c : Cambios)
+        if (c.empresa == empresa && c.version > desde)
+            r << QString::fromLatin1(c.sql);
+    return r;
+}
 
 void CrearCatalogos(const QString& carpeta)
 {

@@ -1,6 +1,7 @@
 #include "server/Sesion.h"
 
 #include "server/Comando.h"
+#include "server/Esquema.h"
 #include "server/Procedimientos.h"
 
 #include <QDateTime>
@@ -269,6 +270,27 @@ Sesion::Sesion(const QString& carpeta, Catalogo catalogo, int segundosEspera) : 
     // The session's own catalog first: names without a catalog are looked up in it first.
     for (Catalogo c : {catalogo, otro})
         d->adjuntar(ArchivoCatalogo(carpeta, c), c == Catalogo::Empresa ? "emp" : "sis");
+    for (Catalogo c : {Catalogo::Empresa, Catalogo::Sistema})
+        actualizar(carpeta, c);
+}
+
+// A catalog made by an older version of the program gets what the later versions added; one
+// made by a newer version is refused rather than misread.
+void Sesion::actualizar(const QString& carpeta, Catalogo c)
+{
+    const QString alias = c == Catalogo::Empresa ? QStringLiteral("emp") : QStringLiteral("sis");
+    auto version = [&] { return valor(QStringLiteral("PRAGMA %1.user_version").arg(alias)).toInt(); };
+    if (version() == VersionEsquema())
+        return;
+    if (version() > VersionEsquema())
+        throw ErrorServidor(QStringLiteral("El catálogo %1 de la carpeta %2 es de una versión más nueva del programa")
+                                .arg(NombreCatalogo(c), QDir::toNativeSeparators(carpeta)));
+    Transaccion t(*this, true);
+    const int desde = version();
+    for (const QString& sql : CambiosEsquema(c == Catalogo::Empresa, desde))
+        modificar(QString(sql).replace(QStringLiteral("{c}"), alias));
+    modificar(QStringLiteral("PRAGMA %1.user_version=%2").arg(alias).arg(VersionEsquema()));
+    t.confirmar();
 }
 
 Sesion::~Sesion() = default;

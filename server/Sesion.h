@@ -52,6 +52,7 @@ public:
     static QString Ahora();
 
 private:
+    void actualizar(const QString& carpeta, Catalogo catalogo);
     struct Privado;
     std::unique_ptr<Privado> d;
     friend class Transaccion;
