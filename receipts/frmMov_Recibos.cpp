@@ -55,6 +55,22 @@ void bloquear(QLineEdit* c, bool bloqueada)
     c->setReadOnly(bloqueada);
     c->setFocusPolicy(bloqueada && c->objectName() != QLatin1String("Valor") ? Qt::ClickFocus : Qt::StrongFocus);
 }
+// A tab of payment lines: captions over the entry fields and the "+" button, the grid of lines
+// below, and the hint on removing one.
+void armarPestanaLineas(QWidget* pagina, QFrame* marco, const QStringList& titulos, const QList<QWidget*>& campos,
+                        QPushButton* agregar, Grilla* grilla)
+{
+    auto* fila = new QGridLayout(marco);
+    for (int i = 0; i < campos.size(); ++i) {
+        fila->addWidget(new QLabel(titulos[i]), 0, i);
+        fila->addWidget(campos[i], 1, i);
+    }
+    fila->addWidget(agregar, 1, int(campos.size()));
+    auto* capa = new QVBoxLayout(pagina);
+    capa->addWidget(marco);
+    capa->addWidget(grilla, 1);
+    capa->addWidget(new QLabel(QStringLiteral("Seleccionar una linea y presionar [DEL]/[SUPR] para eliminarla")));
+}
 const QString kMontos = QStringLiteral("##,##0.00");
 const QString kTasas = QStringLiteral("##,##0.00000");
 } // namespace
@@ -189,18 +205,9 @@ void frmMov_Recibos::construir()
     vsEfectivo->setColumnaOculta(1, true);
     for (int c : {3, 4, 5})
         vsEfectivo->setAlineacion(c, Qt::AlignRight | Qt::AlignVCenter);
-    auto* efeFila = new QGridLayout(frxEfectivo);
-    const QStringList titulosEfe = {QStringLiteral("Moneda:"), QStringLiteral("Valor:"), QStringLiteral("Tasa:"), QStringLiteral("Total:")};
-    const QList<QWidget*> camposEfe = {IdMonedaEfe, ValorEfe, TasaEfe, TotalEfe};
-    for (int i = 0; i < camposEfe.size(); ++i) {
-        efeFila->addWidget(new QLabel(titulosEfe[i]), 0, i);
-        efeFila->addWidget(camposEfe[i], 1, i);
-    }
-    efeFila->addWidget(EfeAdd, 1, 4);
-    auto* tab1 = new QVBoxLayout(efectivo);
-    tab1->addWidget(frxEfectivo);
-    tab1->addWidget(vsEfectivo, 1);
-    tab1->addWidget(new QLabel(QStringLiteral("Seleccionar una linea y presionar [DEL]/[SUPR] para eliminarla")));
+    armarPestanaLineas(efectivo, frxEfectivo,
+                       {QStringLiteral("Moneda:"), QStringLiteral("Valor:"), QStringLiteral("Tasa:"), QStringLiteral("Total:")},
+                       {IdMonedaEfe, ValorEfe, TasaEfe, TotalEfe}, EfeAdd, vsEfectivo);
 
     // Tab 2: cheque lines.
     auto* cheques = new QWidget;
@@ -225,19 +232,10 @@ void frmMov_Recibos::construir()
     vsCheques->setColumnaOculta(1, true);
     for (int c : {5, 6, 7})
         vsCheques->setAlineacion(c, Qt::AlignRight | Qt::AlignVCenter);
-    auto* chFila = new QGridLayout(frxCheque);
-    const QStringList titulosCh = {QStringLiteral("Banco:"), QStringLiteral("Numero:"), QStringLiteral("Moneda:"),
-                                   QStringLiteral("Valor:"), QStringLiteral("Tasa:"), QStringLiteral("Total:")};
-    const QList<QWidget*> camposCh = {BancoSistema, NumeroCh, IdMonedaCh, ValorCh, TasaCh, TotalCh};
-    for (int i = 0; i < camposCh.size(); ++i) {
-        chFila->addWidget(new QLabel(titulosCh[i]), 0, i);
-        chFila->addWidget(camposCh[i], 1, i);
-    }
-    chFila->addWidget(chAdd, 1, 6);
-    auto* tab2 = new QVBoxLayout(cheques);
-    tab2->addWidget(frxCheque);
-    tab2->addWidget(vsCheques, 1);
-    tab2->addWidget(new QLabel(QStringLiteral("Seleccionar una linea y presionar [DEL]/[SUPR] para eliminarla")));
+    armarPestanaLineas(cheques, frxCheque,
+                       {QStringLiteral("Banco:"), QStringLiteral("Numero:"), QStringLiteral("Moneda:"), QStringLiteral("Valor:"),
+                        QStringLiteral("Tasa:"), QStringLiteral("Total:")},
+                       {BancoSistema, NumeroCh, IdMonedaCh, ValorCh, TasaCh, TotalCh}, chAdd, vsCheques);
 
     // Tab 3: applications.
     auto* abonos = new QWidget;
@@ -344,36 +342,30 @@ void frmMov_Recibos::conectar()
         TasaConta->setText(Formato(ValorNumerico(TasaConta->text()), kTasas));
         return true;
     });
-    validacion_->regla(ValorEfe, [this] {
-        if (IdMonedaEfe->tag() == MonedaRecibo) {
-            TasaEfe->setText(QStringLiteral("1.00000"));
-            TotalEfe->setText(Formato(ValorNumerico(ValorEfe->text()), kMontos));
-            QTimer::singleShot(0, EfeAdd, [this] { EfeAdd->setFocus(); });
-        }
-        ValorEfe->setText(Formato(ValorNumerico(ValorEfe->text()), kMontos));
-        return true;
-    });
-    validacion_->regla(TasaEfe, [this] {
-        TotalEfe->setText(Formato(ValorNumerico(ValorEfe->text()) * ValorNumerico(TasaEfe->text()), kMontos));
-        TasaEfe->setText(Formato(ValorNumerico(TasaEfe->text()), kTasas));
-        TasaEfe->setReadOnly(false);
-        return true;
-    });
-    validacion_->regla(ValorCh, [this] {
-        if (IdMonedaCh->tag() == MonedaRecibo) {
-            TasaCh->setText(QStringLiteral("1.00000"));
-            TotalCh->setText(Formato(ValorNumerico(ValorCh->text()), kMontos));
-            QTimer::singleShot(0, chAdd, [this] { chAdd->setFocus(); });
-        }
-        ValorCh->setText(Formato(ValorNumerico(ValorCh->text()), kMontos));
-        return true;
-    });
-    validacion_->regla(TasaCh, [this] {
-        TotalCh->setText(Formato(ValorNumerico(ValorCh->text()) * ValorNumerico(TasaCh->text()), kMontos));
-        TasaCh->setText(Formato(ValorNumerico(TasaCh->text()), kTasas));
-        TasaCh->setReadOnly(false);
-        return true;
-    });
+    for (const LineaPago& l : lineasDePago()) {
+        // Leaving the amount: in the receipt's currency the rate is 1 and the line is ready to add.
+        validacion_->regla(l.valor, [this, l] {
+            if (l.moneda->tag() == MonedaRecibo) {
+                l.tasa->setText(QStringLiteral("1.00000"));
+                l.total->setText(Formato(ValorNumerico(l.valor->text()), kMontos));
+                QTimer::singleShot(0, l.agregar, [l] { l.agregar->setFocus(); });
+            }
+            l.valor->setText(Formato(ValorNumerico(l.valor->text()), kMontos));
+            return true;
+        });
+        validacion_->regla(l.tasa, [l] {
+            l.total->setText(Formato(ValorNumerico(l.valor->text()) * ValorNumerico(l.tasa->text()), kMontos));
+            l.tasa->setText(Formato(ValorNumerico(l.tasa->text()), kTasas));
+            l.tasa->setReadOnly(false);
+            return true;
+        });
+        connect(l.grilla, &Grilla::teclaPresionada, this, [this, l](int tecla) {
+            if (tecla == Qt::Key_Delete && l.grilla->haySeleccion()) {
+                l.grilla->eliminarFila(l.grilla->filaActual());
+                CalcularTotales();
+            }
+        });
+    }
 
     connect(Cxc_Transaccion, &ComboMultiple::elegido, this, [this] { PrepararSerie(true); });
     connect(IdCliente, &QLineEdit::textChanged, this, [this] { RecargarSaldos = true; });
@@ -392,18 +384,6 @@ void frmMov_Recibos::conectar()
     });
     connect(EfeAdd, &QPushButton::clicked, this, &frmMov_Recibos::AgregarEfectivo);
     connect(chAdd, &QPushButton::clicked, this, &frmMov_Recibos::AgregarCheque);
-    connect(vsEfectivo, &Grilla::teclaPresionada, this, [this](int tecla) {
-        if (tecla == Qt::Key_Delete && vsEfectivo->haySeleccion()) {
-            vsEfectivo->eliminarFila(vsEfectivo->filaActual());
-            CalcularTotales();
-        }
-    });
-    connect(vsCheques, &Grilla::teclaPresionada, this, [this](int tecla) {
-        if (tecla == Qt::Key_Delete && vsCheques->haySeleccion()) {
-            vsCheques->eliminarFila(vsCheques->filaActual());
-            CalcularTotales();
-        }
-    });
     connect(vsSaldos, &Grilla::teclaPresionada, this, [this](int tecla) {
         if (tecla == Qt::Key_F3)
             AbonarDisponible();
@@ -606,18 +586,32 @@ void frmMov_Recibos::CargarCheques()
     vsCheques->ajustarColumnas();
 }
 
-void frmMov_Recibos::AgregarEfectivo()
+QList<frmMov_Recibos::LineaPago> frmMov_Recibos::lineasDePago() const
 {
-    if (IdMonedaEfe->tag() != MonedaRecibo && ValorNumerico(TasaEfe->text()) == 0) {
+    return {{IdMonedaEfe, ValorEfe, TasaEfe, TotalEfe, EfeAdd, vsEfectivo},
+            {IdMonedaCh, ValorCh, TasaCh, TotalCh, chAdd, vsCheques}};
+}
+
+bool frmMov_Recibos::totalDeLinea(const LineaPago& l, double& total)
+{
+    if (l.moneda->tag() != MonedaRecibo && ValorNumerico(l.tasa->text()) == 0) {
         MensajeError(QStringLiteral("Debe ingresar una tasa de cambio"));
-        return;
+        return false;
     }
-    const double total = ValorNumerico(ValorEfe->text()) * ValorNumerico(TasaEfe->text());
-    TotalEfe->setText(NumeroPlano(total));
+    total = ValorNumerico(l.valor->text()) * ValorNumerico(l.tasa->text());
+    l.total->setText(NumeroPlano(total));
     if (total == 0) {
         MensajeError(QStringLiteral("Debe ingresar un valor mayor a cero"));
-        return;
+        return false;
     }
+    return true;
+}
+
+void frmMov_Recibos::AgregarEfectivo()
+{
+    double total = 0;
+    if (!totalDeLinea(lineasDePago()[0], total))
+        return;
     vsEfectivo->agregarFila({IdMonedaEfe->tag(), IdMonedaEfe->texto(), Formato(ValorNumerico(ValorEfe->text()), kMontos),
                              Formato(ValorNumerico(TasaEfe->text()), kTasas), Formato(total, kMontos)});
     vsEfectivo->ajustarColumnas();
@@ -638,16 +632,9 @@ void frmMov_Recibos::AgregarCheque()
         MensajeError(QStringLiteral("Debe ingresar un numero de cheque válido"));
         return;
     }
-    if (IdMonedaCh->tag() != MonedaRecibo && ValorNumerico(TasaCh->text()) == 0) {
-        MensajeError(QStringLiteral("Debe ingresar una tasa de cambio"));
+    double total = 0;
+    if (!totalDeLinea(lineasDePago()[1], total))
         return;
-    }
-    const double total = ValorNumerico(ValorCh->text()) * ValorNumerico(TasaCh->text());
-    TotalCh->setText(NumeroPlano(total));
-    if (total == 0) {
-        MensajeError(QStringLiteral("Debe ingresar un valor mayor a cero"));
-        return;
-    }
     vsCheques->agregarFila({IdMonedaCh->tag(), BancoSistema->texto(), NumeroCh->text(), IdMonedaCh->texto(),
                             Formato(ValorNumerico(ValorCh->text()), kMontos), Formato(ValorNumerico(TasaCh->text()), kTasas),
                             Formato(total, kMontos)});
@@ -686,12 +673,12 @@ bool frmMov_Recibos::eventFilter(QObject* objeto, QEvent* evento)
             QTimer::singleShot(0, Numero, &QLineEdit::selectAll);
         } else if (objeto == Valor) {
             MarcaFoco = 2;
-        } else if (objeto == TasaEfe && IdMonedaTran->text() == IdMonedaEfe->tag()) {
-            TasaEfe->setText(QStringLiteral("1.00"));
-            TasaEfe->setReadOnly(true);
-        } else if (objeto == TasaCh && IdMonedaTran->text() == IdMonedaCh->tag()) {
-            TasaCh->setText(QStringLiteral("1.00"));
-            TasaCh->setReadOnly(true);
+        } else {
+            for (const LineaPago& l : lineasDePago())
+                if (objeto == l.tasa && IdMonedaTran->text() == l.moneda->tag()) {
+                    l.tasa->setText(QStringLiteral("1.00"));
+                    l.tasa->setReadOnly(true);
+                }
         }
         return false;
     }

@@ -4,6 +4,7 @@
 // code is split in three: the screen, header and lines (frmMov_Recibos.cpp), the application tab
 // (frmMov_RecibosAbonos.cpp) and saving and printing (frmMov_RecibosGrabar.cpp).
 
+#include <QList>
 #include <QWidget>
 
 class ComboMultiple;
@@ -109,6 +110,18 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    // The entry fields of one kind of payment line (cash or cheque) and its grid.
+    struct LineaPago {
+        ComboMultiple* moneda;
+        QLineEdit* valor;
+        QLineEdit* tasa;
+        QLineEdit* total;
+        QPushButton* agregar;
+        Grilla* grilla;
+    };
+    QList<LineaPago> lineasDePago() const;
+    // The line's total (amount × rate); false, with the reason shown, when it cannot be added.
+    bool totalDeLinea(const LineaPago& linea, double& total);
     void construir();
     void conectar();
     void cargarSeries();
