@@ -1,13 +1,13 @@
 #include "app/fLogin.h"
 
 #include "app/AppState.h"
+#include "app/Conexiones.h"
 #include "app/frmCat_Conexiones.h"
 #include "app/frmMenu.h"
 #include "data/ComboMultiple.h"
 #include "data/Controles.h"
 #include "data/DbGateway.h"
 #include "data/Dialogos.h"
-#include "data/Ini.h"
 #include "data/Pantallas.h"
 #include "data/Rutinas.h"
 #include "data/Teclado.h"
@@ -104,17 +104,8 @@ fLogin::fLogin(QWidget* parent) : QWidget(parent, Qt::Tool)
 void fLogin::CargarConexiones()
 {
     IdConexion->limpiar();
-    App().ArchivoIni = QDir(App().CarpetaPrograma).filePath(QStringLiteral("Vrak.ini"));
-    const QString archivo = App().ArchivoIni;
-    const int n = LeerIni(archivo, QStringLiteral("GENERAL"), QStringLiteral("CONEXIONES"), QStringLiteral("0")).toInt();
-    static const char* const claves[] = {"NOMBRE", "SERVER", "DATABASE", "WS1", "WS2", "WEBSERVICE"};
-    for (int c = 1; c <= n; ++c) {
-        const QString seccion = QStringLiteral("CONEXION%1").arg(c);
-        QStringList valores;
-        for (const char* clave : claves)
-            valores << LeerIni(archivo, seccion, QString::fromLatin1(clave), QString());
+    for (const QStringList& valores : LeerConexiones())
         IdConexion->agregarFila(valores.join(QLatin1Char(';')));
-    }
     if (IdConexion->count() > 0)
         IdConexion->elegirFila(0);
 }

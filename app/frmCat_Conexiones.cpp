@@ -1,6 +1,7 @@
 #include "app/frmCat_Conexiones.h"
 
 #include "app/AppState.h"
+#include "app/Conexiones.h"
 #include "data/Controles.h"
 #include "data/Dialogos.h"
 #include "data/Grilla.h"
@@ -69,18 +70,12 @@ frmCat_Conexiones::frmCat_Conexiones(std::function<void()> alCerrar, QWidget* pa
 void frmCat_Conexiones::cargar()
 {
     cambiado_ = false;
-    AppState& app = App();
-    app.ArchivoIni = QDir(app.CarpetaPrograma).filePath(QStringLiteral("Vrak.ini"));
-    const int n = LeerIni(app.ArchivoIni, kGeneral, QStringLiteral("CONEXIONES"), QStringLiteral("0")).toInt();
     vsData->limpiar();
-    for (int c = 1; c <= n; ++c) {
-        const QString s = seccion(c);
-        const int fila = vsData->agregarFila({QString::number(c), LeerIni(app.ArchivoIni, s, QStringLiteral("NOMBRE"), {}),
-                                              LeerIni(app.ArchivoIni, s, QStringLiteral("SERVER"), {}),
-                                              LeerIni(app.ArchivoIni, s, QStringLiteral("WS1"), {}),
-                                              LeerIni(app.ArchivoIni, s, QStringLiteral("WS2"), {})});
-        vsData->setMarcada(fila, ColWebService,
-                           LeerIni(app.ArchivoIni, s, QStringLiteral("WEBSERVICE"), QStringLiteral("0")) == QLatin1String("1"));
+    const QList<QStringList> conexiones = LeerConexiones();
+    for (int c = 0; c < conexiones.size(); ++c) {
+        const QStringList& v = conexiones[c];
+        const int fila = vsData->agregarFila({QString::number(c + 1), v[0], v[1], v[3], v[4]});
+        vsData->setMarcada(fila, ColWebService, v[5] == QLatin1String("1"));
     }
     vsData->ajustarColumnas();
     if (vsData->filas() > 1)
