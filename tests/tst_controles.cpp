@@ -291,13 +291,7 @@ private slots:
             QVERIFY(!lista.imagen(i).isNull());
         QVERIFY(lista.imagen(1).toImage() != lista.imagen(2).toImage());
         QVERIFY(lista.imagen(27).isNull());
-        QImage logo(40, 20, QImage::Format_RGB32);
-        logo.fill(Qt::red);
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        logo.save(&buffer, "PNG");
-        const QImage decodificada = zCommon::DecodificarImagen(png);
+        const QImage decodificada = zCommon::DecodificarImagen(ImagenPng(QSize(40, 20), Qt::red));
         QCOMPARE(decodificada.size(), QSize(40, 20));
         lista.poner(27, QPixmap::fromImage(decodificada), QStringLiteral("OX"));
         QCOMPARE(lista.imagen(QStringLiteral("OX")).size(), QSize(40, 20));

@@ -263,13 +263,8 @@ private slots:
     {
         ServidorPrueba srv;
         empresa(srv);
-        QImage logo(30, 30, QImage::Format_RGB32);
-        logo.fill(Qt::darkGreen);
-        QByteArray png;
-        QBuffer b(&png);
-        b.open(QIODevice::WriteOnly);
-        logo.save(&b, "PNG");
-        srv.empresa(QStringLiteral("UPDATE SYSDATA SET LOGO = X'%1'").arg(QString::fromLatin1(png.toHex())));
+        srv.empresa(QStringLiteral("UPDATE SYSDATA SET LOGO = X'%1'")
+                        .arg(QString::fromLatin1(ImagenPng(QSize(30, 30), Qt::darkGreen).toHex())));
         conexiones(srv);
         DialogosPrueba dialogos;
         ingresar(abrirLogin(), QStringLiteral("ana"), QStringLiteral("clave"));

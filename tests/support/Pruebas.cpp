@@ -1,5 +1,7 @@
 #include "Pruebas.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QPointer>
 #include <QtTest>
 
@@ -24,4 +26,15 @@ void CerrarVentanas()
             ventanas << w;
     for (const QPointer<QWidget>& w : ventanas)
         delete w.data();
+}
+
+QByteArray ImagenPng(const QSize& tamano, const QColor& color)
+{
+    QImage imagen(tamano, QImage::Format_RGB32);
+    imagen.fill(color);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    imagen.save(&buffer, "PNG");
+    return png;
 }

@@ -4,8 +4,14 @@
 #include "data/DbGateway.h"
 
 #include <QApplication>
+#include <QByteArray>
+#include <QColor>
+#include <QSize>
 #include <QString>
 #include <QWidget>
+
+// A picture of one colour, encoded as PNG (a stored company logo).
+QByteArray ImagenPng(const QSize& tamano, const QColor& color);
 
 // Types the text key by key into the widget, letters outside ASCII included (Ñ, á).
 void Teclear(QWidget* control, const QString& texto);
