@@ -3,13 +3,15 @@
 // it has no behaviour of its own. Fields that refer to screens or controls hold non-owning
 // references that become empty when the object they point at is destroyed.
 
-#include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 #include <memory>
 
+// Screens and controls are only pointed at: this record is part of the client core, which
+// knows no widgets.
+class QLabel;
+class QLineEdit;
+class QWidget;
 class ServicioDialogos;
 class zCommon;
 

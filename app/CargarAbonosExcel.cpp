@@ -2,12 +2,14 @@
 // column 1 is empty, each row applies an amount of a receipt to a document, sent on its own
 // connection. A refused row is reported and the load goes on.
 
+#include "kit/Operacion.h"
+#include "kit/RutinasPantalla.h"
 #include "app/frmMenu.h"
 
 #include "data/DbGateway.h"
-#include "data/Dialogos.h"
+#include "kit/Dialogos.h"
 #include "data/HojaLectura.h"
-#include "data/Pantallas.h"
+#include "kit/Pantallas.h"
 #include "data/Respuestas.h"
 #include "data/Rutinas.h"
 

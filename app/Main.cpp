@@ -1,4 +1,5 @@
 #include "app/Main.h"
+#include "version.h"
 
 #include "app/AppState.h"
 #include "app/fLogin.h"
@@ -29,8 +30,8 @@ void LeerLineaComando(const QString& argumentos)
     if (!app.ArgClave.isEmpty() && !app.ArgUsuario.isEmpty() && !app.ArgConexion.isEmpty())
         app.AutoIngreso = true;
 
-    app.VersionPrograma = QStringLiteral("1.0.0.320");
-    app.FechaVersion = QStringLiteral("06-MAY-2025");
+    app.VersionPrograma = QStringLiteral(COBROS_VERSION);
+    app.FechaVersion = QStringLiteral(COBROS_FECHA_VERSION);
 }
 
 QString TituloLogin()

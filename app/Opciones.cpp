@@ -3,8 +3,8 @@
 #include "app/AppState.h"
 #include "app/frmSys_Password.h"
 #include "receipts/frmMov_Recibos.h"
-#include "data/Dialogos.h"
-#include "data/Pantallas.h"
+#include "kit/Dialogos.h"
+#include "kit/Pantallas.h"
 
 #include <QHash>
 #include <QPointer>

@@ -1,17 +1,19 @@
+#include "kit/Operacion.h"
+#include "kit/RutinasPantalla.h"
 #include "app/fLogin.h"
 
 #include "app/AppState.h"
 #include "app/Conexiones.h"
 #include "app/frmCat_Conexiones.h"
 #include "app/frmMenu.h"
-#include "data/ComboMultiple.h"
-#include "data/Controles.h"
+#include "kit/ComboMultiple.h"
+#include "kit/Controles.h"
 #include "data/DbGateway.h"
-#include "data/Dialogos.h"
-#include "data/Pantallas.h"
+#include "kit/Dialogos.h"
+#include "kit/Pantallas.h"
 #include "data/Rutinas.h"
-#include "data/Teclado.h"
-#include "data/zCommon.h"
+#include "kit/Teclado.h"
+#include "kit/zCommon.h"
 
 #include <QApplication>
 #include <QDir>

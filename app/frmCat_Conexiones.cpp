@@ -1,15 +1,16 @@
+#include "kit/RutinasPantalla.h"
 #include "app/frmCat_Conexiones.h"
 
 #include "app/AppState.h"
 #include "app/Conexiones.h"
-#include "data/Controles.h"
-#include "data/Dialogos.h"
-#include "data/Grilla.h"
+#include "kit/Controles.h"
+#include "kit/Dialogos.h"
+#include "kit/Grilla.h"
 #include "data/Ini.h"
-#include "data/Pantallas.h"
+#include "kit/Pantallas.h"
 #include "data/Rutinas.h"
-#include "data/Teclado.h"
-#include "data/zCommon.h"
+#include "kit/Teclado.h"
+#include "kit/zCommon.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

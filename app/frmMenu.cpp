@@ -1,13 +1,14 @@
+#include "kit/Operacion.h"
 #include "app/frmMenu.h"
 
 #include "app/AppState.h"
 #include "app/Opciones.h"
-#include "data/Controles.h"
+#include "kit/Controles.h"
 #include "data/DbGateway.h"
-#include "data/Dialogos.h"
-#include "data/Pantallas.h"
+#include "kit/Dialogos.h"
+#include "kit/Pantallas.h"
 #include "data/Rutinas.h"
-#include "data/zCommon.h"
+#include "kit/zCommon.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,11 +1,13 @@
+#include "kit/Operacion.h"
+#include "kit/RutinasPantalla.h"
 #include "app/frmSys_Password.h"
 
 #include "app/AppState.h"
 #include "data/DbGateway.h"
-#include "data/Dialogos.h"
-#include "data/Pantallas.h"
+#include "kit/Dialogos.h"
+#include "kit/Pantallas.h"
 #include "data/Rutinas.h"
-#include "data/Teclado.h"
+#include "kit/Teclado.h"
 
 #include <QApplication>
 #include <QCloseEvent>

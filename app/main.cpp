@@ -1,6 +1,6 @@
 #include "app/AppState.h"
 #include "app/Main.h"
-#include "data/Dialogos.h"
+#include "kit/Dialogos.h"
 
 #include <QApplication>
 #include <QStringList>

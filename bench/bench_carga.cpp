@@ -8,10 +8,11 @@
 // of the same data folder and must end with the same balances. For reference, the same commands
 // are also sent on a single connection: what the server's procedure costs without opening and
 // closing a connection per row.
+#include "kit/Operacion.h"
 #include "app/AppState.h"
 #include "app/frmMenu.h"
 #include "data/DbGateway.h"
-#include "data/Dialogos.h"
+#include "kit/Dialogos.h"
 #include "data/HojaCalculo.h"
 #include "data/Respuestas.h"
 #include "server/Demo.h"

@@ -4,6 +4,7 @@
 //   close; target under 1 ms median and within 3 times the raw query (open, query, close);
 // - the login command (its password check is a deliberately slow hash, shown apart);
 // - a 1,000-row list (the client lookup with an empty search), every row read by column name.
+#include "kit/Operacion.h"
 #include "app/AppState.h"
 #include "data/DbGateway.h"
 #include "server/Claves.h"

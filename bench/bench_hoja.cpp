@@ -6,7 +6,7 @@
 //   cells directly in constant-memory mode; target within 1.5 times the baseline.
 #include "data/DbGateway.h"
 #include "data/Formato.h"
-#include "data/Grilla.h"
+#include "kit/Grilla.h"
 #include "data/HojaCalculo.h"
 #include "data/HojaLectura.h"
 #include "data/HojaZip.h"

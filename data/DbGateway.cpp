@@ -4,7 +4,6 @@
 #include "data/ConexionEmbebida.h"
 #include "data/ConexionOdbc.h"
 #include "data/Formato.h"
-#include "data/Rutinas.h"
 #include "server/Tabla.h"
 
 #include <QLocale>
@@ -215,17 +214,11 @@ QString ValorDeCadena(const QString& cadena, const QString& clave)
 
 QString ServidorDeCadena(const QString& cadena) { return ValorDeCadena(cadena, QStringLiteral("Data Source")); }
 
-bool AbrirConexion(const QString& modoCursor, int segundos)
+void Abrir(const QString& modoCursor, int segundos)
 {
     CerrarConexion();
-    try {
-        Gateway().conexion = Conectar(App().CadenaConexion, segundos);
-    } catch (const ErrorBD& e) {
-        MensajeError(e.texto());
-        return false;
-    }
+    Gateway().conexion = Conectar(App().CadenaConexion, segundos);
     Gateway().cursorServidor = modoCursor == QLatin1String("S");
-    return true;
 }
 
 void CerrarConexion()
@@ -268,33 +261,36 @@ QSharedPointer<const TablaDatos> Consultar(const QString& cadenaConexion, const 
     return QSharedPointer<const TablaDatos>::create(Conectar(cadenaConexion, 0)->ejecutar(comando));
 }
 
-bool Operacion(const std::function<void()>& cuerpo)
+// A failure always has a text: an empty one would read as success.
+QString TextoDeFallo(const ErrorBD& e)
 {
-    if (!AbrirConexion())
-        return false;
+    return e.texto().isEmpty() ? QStringLiteral("Falló la operación con el servidor de datos") : e.texto();
+}
+
+QString Intentar(const std::function<void()>& cuerpo)
+{
     try {
+        Abrir();
         cuerpo();
     } catch (const ErrorBD& e) {
         CerrarConexion();
-        MensajeError(e.texto());
-        return false;
+        return TextoDeFallo(e);
     }
     CerrarConexion();
-    return true;
+    return QString();
 }
 
-bool OperacionComun(const std::function<void()>& cuerpo)
+QString IntentarComun(const std::function<void()>& cuerpo)
 {
     try {
         AbrirConexionComun();
         cuerpo();
     } catch (const ErrorBD& e) {
         CerrarConexionComun();
-        MensajeError(e.texto());
-        return false;
+        return TextoDeFallo(e);
     }
     CerrarConexionComun();
-    return true;
+    return QString();
 }
 
 void RegistrarComandos(bool activo) { Gateway().registrar = activo; }

@@ -3,18 +3,17 @@
 // sends one or a few command texts, reads the rows and closes the connection again, all inside
 // one handler of a screen:
 //
-//     if (!DbGateway::AbrirConexion()) return;          // failure already shown
-//     try {
+//     const QString error = DbGateway::Intentar([&] {
 //         Resultado r = DbGateway::Ejecutar(comando);
 //         for (; !r.fin(); r.siguiente()) ... r.texto("Nombre") ...
-//     } catch (const ErrorBD& e) { DbGateway::CerrarConexion(); MensajeError(e.texto()); return; }
-//     DbGateway::CerrarConexion();
+//     });
 //
-// or, shorter, DbGateway::Operacion([&] { ... }) which does the same.
+// This part of the program shows nothing: a failure is an ErrorBD or a returned text. Screens
+// use DbGateway::Operacion of kit/Operacion.h, which shows the failure in the "Error" box.
 //
 // The back end is chosen by the connection's SERVER value: "sqlite:" followed by a folder is
 // the embedded company server on that folder; anything else is a SQL Server reached through
-// ODBC. Every failure other than opening with AbrirConexion reaches the caller as ErrorBD.
+// ODBC.
 
 #include <QDate>
 #include <QDateTime>
@@ -107,10 +106,11 @@ QString ValorDeCadena(const QString& cadena, const QString& clave);
 
 // Opens a new current connection on AppState's CadenaConexion. Cursor mode "S" selects
 // server-side cursors; `segundos` is both the connection and the command time-out (0 = none).
-// On failure shows the failure's text with MensajeError and returns false with nothing open.
-bool AbrirConexion(const QString& modoCursor = QString(), int segundos = 0);
+// A failure is thrown as ErrorBD with nothing left open. (The screens open with AbrirConexion
+// of kit/Operacion.h, which shows the failure instead.)
+void Abrir(const QString& modoCursor = QString(), int segundos = 0);
 void CerrarConexion();
-// The same on CadenaComun; a failure to open is thrown as ErrorBD.
+// The same on CadenaComun.
 void AbrirConexionComun(const QString& modoCursor = QString());
 void CerrarConexionComun();
 bool Conectado();
@@ -124,12 +124,12 @@ Resultado AbrirEstatico(const QString& comando);
 // engine's data source.
 QSharedPointer<const TablaDatos> Consultar(const QString& cadenaConexion, const QString& comando);
 
-// One database operation on the company catalog: open, run `cuerpo`, close. A failure to open
-// has been shown by AbrirConexion; an ErrorBD inside `cuerpo` closes the connection and is
-// shown in the "Error" box. True when `cuerpo` ran to its end.
-bool Operacion(const std::function<void()>& cuerpo);
+// One database operation on the company catalog: open, run `cuerpo`, close. The text of the
+// failure when opening failed or `cuerpo` threw an ErrorBD (the connection is closed then too);
+// empty text when `cuerpo` ran to its end.
+QString Intentar(const std::function<void()>& cuerpo);
 // The same on the shared catalog.
-bool OperacionComun(const std::function<void()>& cuerpo);
+QString IntentarComun(const std::function<void()>& cuerpo);
 
 // The command log for tests: off by default; when on, every command text sent is recorded.
 void RegistrarComandos(bool activo);

@@ -1,8 +1,7 @@
 #include "data/HojaCalculo.h"
 
-#include "data/Dialogos.h"
+#include "kit/Dialogos.h"
 #include "data/Formato.h"
-#include "data/Rutinas.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -447,35 +446,19 @@ QString NombreLibro(const QString& elegido)
     return elegido + QLatin1String(".xlsx");
 }
 
-QString PedirArchivoLibro(QWidget* padre, const QString& nombrePropuesto)
-{
-    const QString elegido = Dialogos().guardarArchivo(padre, QStringLiteral("Guardar como"),
-                                                      QStringLiteral("Excel Workbook (*.xlsx)"), nombrePropuesto);
-    return elegido.isEmpty() ? QString() : NombreLibro(elegido);
-}
-
-bool AbrirEnHojaCalculo(const TablaHoja& bloque, QString* ruta)
+bool EscribirLibroTemporal(const TablaHoja& bloque, QString& ruta, QString* error)
 {
     QTemporaryFile reserva(QDir::temp().filePath(QStringLiteral("Libro-XXXXXX.xlsx")));
     if (!reserva.open()) {
-        MensajeError(QStringLiteral("No se pudo crear un libro en la carpeta temporal %1: %2")
-                         .arg(QDir::toNativeSeparators(QDir::tempPath()), reserva.errorString()));
+        if (error)
+            *error = QStringLiteral("No se pudo crear un libro en la carpeta temporal %1: %2")
+                         .arg(QDir::toNativeSeparators(QDir::tempPath()), reserva.errorString());
         return false;
     }
     reserva.close();
-    const QString archivo = reserva.fileName();
-    QString error;
-    if (!EscribirLibro(archivo, bloque, &error)) {
-        MensajeError(error);
+    if (!EscribirLibro(reserva.fileName(), bloque, error))
         return false;
-    }
     reserva.setAutoRemove(false);
-    if (ruta)
-        *ruta = archivo;
-    if (!Dialogos().abrirDocumento(archivo)) {
-        MensajeError(QStringLiteral("No se pudo abrir el libro %1 con la aplicación de hojas de cálculo.")
-                         .arg(QDir::toNativeSeparators(archivo)));
-        return false;
-    }
+    ruta = reserva.fileName();
     return true;
 }

@@ -1,7 +1,6 @@
 #pragma once
 // Spreadsheet output: .xlsx workbooks written from a table of cells (what a grid holds, or a block
-// of it), and "the spreadsheet application": a block put into a new workbook in the temporary
-// folder and opened with the desktop's default program.
+// of it), also into the temporary folder for "the spreadsheet application".
 //
 // Cells become spreadsheet values this way: numbers stay numbers, dates become dates, Null and
 // empty text stay blank; a text that reads whole as a number ("1,250.50", "-3", "0.75") becomes a
@@ -14,8 +13,6 @@
 #include <QVariant>
 #include <QVector>
 #include <stdexcept>
-
-class QWidget;
 
 // A spreadsheet failure: the text to show the operator.
 class ErrorHoja : public std::runtime_error {
@@ -54,12 +51,11 @@ bool NumeroDeTexto(const QString& texto, double& numero);
 // replaced only once the whole workbook is written. False with the failure's description.
 bool EscribirLibro(const QString& ruta, const TablaHoja& tabla, QString* error = nullptr);
 
-// The file dialog of a workbook to save, filter "Excel Workbook (*.xlsx)": the chosen name with
-// ".xlsx" appended when it lacks it (a name ending in ".xls" gets the "x"). Empty when cancelled.
-QString PedirArchivoLibro(QWidget* padre, const QString& nombrePropuesto);
+// The name of a workbook as chosen in a file dialog, filter "Excel Workbook (*.xlsx)": ".xlsx"
+// appended when it lacks it (a name ending in ".xls" gets the "x").
 QString NombreLibro(const QString& elegido);
 
-// "The spreadsheet application": the block, with its column formats, written to a new workbook in
-// the temporary folder and opened with the desktop's default program. On failure the reason is
-// shown in the "Error" box and false returned. The path of the workbook written goes to `ruta`.
-bool AbrirEnHojaCalculo(const TablaHoja& bloque, QString* ruta = nullptr);
+// The block, with its column formats, written to a new workbook in the temporary folder, whose
+// path goes to `ruta`. False with the failure's description. (Opening it with the desktop's
+// spreadsheet application is AbrirEnHojaCalculo of kit/Libros.h.)
+bool EscribirLibroTemporal(const TablaHoja& bloque, QString& ruta, QString* error = nullptr);

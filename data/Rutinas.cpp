@@ -1,30 +1,10 @@
 #include "data/Rutinas.h"
 
-#include "data/Dialogos.h"
 #include "app/AppState.h"
 
-#include <QAbstractSpinBox>
-#include <QApplication>
-#include <QComboBox>
 #include <QDate>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 #include <charconv>
 #include <cctype>
-
-void MensajeError(const QString& texto)
-{
-    Dialogos().mensaje(QApplication::activeWindow(), QStringLiteral("Error"), texto,
-                       ServicioDialogos::Icono::Informacion, ServicioDialogos::Ok);
-}
-
-void MensajeInfo(const QString& texto)
-{
-    Dialogos().mensaje(QApplication::activeWindow(), QStringLiteral("Info"), texto,
-                       ServicioDialogos::Icono::Informacion, ServicioDialogos::Ok);
-}
 
 bool SoloNumeros(int& tecla)
 {
@@ -131,19 +111,6 @@ double ValorNumerico(const QVariant& valor)
     }
 }
 
-double ValorNumerico(const QWidget* control)
-{
-    if (!control)
-        return 0;
-    if (auto* e = qobject_cast<const QLineEdit*>(control)) return ValorNumerico(e->text());
-    if (auto* c = qobject_cast<const QComboBox*>(control)) return ValorNumerico(c->currentText());
-    if (auto* s = qobject_cast<const QAbstractSpinBox*>(control)) return ValorNumerico(s->text());
-    if (auto* l = qobject_cast<const QLabel*>(control)) return ValorNumerico(l->text());
-    if (auto* p = qobject_cast<const QPlainTextEdit*>(control)) return ValorNumerico(p->toPlainText());
-    if (auto* x = qobject_cast<const QTextEdit*>(control)) return ValorNumerico(x->toPlainText());
-    return 0;
-}
-
 QString Rellenar(const QString& valor, int ancho, const QString& lado)
 {
     const QString t = valor.trimmed();
@@ -206,18 +173,3 @@ QString FormatoCuenta(const QString& codigo, const QString& mascara)
     return QStringLiteral("Error");
 }
 
-void SeleccionarTexto(QWidget* control)
-{
-    if (auto* e = qobject_cast<QLineEdit*>(control))
-        e->selectAll();
-    else if (auto* s = qobject_cast<QAbstractSpinBox*>(control))
-        s->selectAll();
-    else if (auto* c = qobject_cast<QComboBox*>(control); c && c->lineEdit())
-        c->lineEdit()->selectAll();
-    else if (auto* p = qobject_cast<QPlainTextEdit*>(control))
-        p->selectAll();
-    else if (auto* x = qobject_cast<QTextEdit*>(control))
-        x->selectAll();
-}
-
-void SeleccionarTexto() { SeleccionarTexto(QApplication::focusWidget()); }

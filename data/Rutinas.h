@@ -1,15 +1,10 @@
 #pragma once
-// The small routines every screen uses: message boxes, key filters, numeric value of a typed
-// amount, blank filling, dates with month names, ledger account masks and text selection.
+// The small routines every screen uses that need no window: key filters, numeric value of a
+// typed amount, blank filling, dates with month names and ledger account masks. Message boxes
+// and text selection are in kit/RutinasPantalla.h.
 
 #include <QString>
 #include <QVariant>
-
-class QWidget;
-
-// Message box with an information icon, an OK button and the title "Error" / "Info".
-void MensajeError(const QString& texto);
-void MensajeInfo(const QString& texto);
 
 // Key filters: each receives the character code of a pressed key and may set it to 0, which
 // cancels the key.
@@ -23,8 +18,6 @@ void Minusculas(int& tecla);
 // number read with "." as decimal point; nothing readable is 0.
 double ValorNumerico(const QString& valor);
 double ValorNumerico(const QVariant& valor);
-// The current value of a text box, combo, spin box or label.
-double ValorNumerico(const QWidget* control);
 
 QString Rellenar(const QString& valor, int ancho, const QString& lado);
 QVariant SiNulo(const QVariant& valor, const QVariant& defecto);
@@ -34,6 +27,3 @@ QString FechaConMes(const QString& texto);
 // A ledger account code laid out in the company's account mask (AppState FormatoCuentas).
 QString FormatoCuenta(const QString& codigo);
 QString FormatoCuenta(const QString& codigo, const QString& mascara);
-// Selects the whole text of the control that has the focus.
-void SeleccionarTexto();
-void SeleccionarTexto(QWidget* control);

@@ -1,17 +1,19 @@
+#include "kit/Operacion.h"
+#include "kit/RutinasPantalla.h"
 #include "receipts/frmMov_Recibos.h"
 
 #include "app/AppState.h"
-#include "data/ComboMultiple.h"
-#include "data/Consultas.h"
-#include "data/Controles.h"
+#include "kit/ComboMultiple.h"
+#include "kit/Consultas.h"
+#include "kit/Controles.h"
 #include "data/DbGateway.h"
 #include "data/Formato.h"
-#include "data/Grilla.h"
-#include "data/Listas.h"
-#include "data/Pantallas.h"
+#include "kit/Grilla.h"
+#include "kit/Listas.h"
+#include "kit/Pantallas.h"
 #include "data/Rutinas.h"
-#include "data/Teclado.h"
-#include "data/zConsultas.h"
+#include "kit/Teclado.h"
+#include "kit/zConsultas.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,13 +2,15 @@
 // is applied to, and the amount still free to apply. Each application and each removal goes to
 // the server at once; the tab then reloads what the server holds.
 
+#include "kit/Operacion.h"
+#include "kit/RutinasPantalla.h"
 #include "receipts/frmMov_Recibos.h"
 
 #include "app/AppState.h"
 #include "data/DbGateway.h"
-#include "data/Dialogos.h"
+#include "kit/Dialogos.h"
 #include "data/Formato.h"
-#include "data/Grilla.h"
+#include "kit/Grilla.h"
 #include "data/Respuestas.h"
 #include "data/Rutinas.h"
 

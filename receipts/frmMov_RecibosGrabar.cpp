@@ -1,19 +1,21 @@
 // Saving a new cash receipt (header, then its cash and cheque lines) and printing a stored one.
 
+#include "kit/Operacion.h"
+#include "kit/RutinasPantalla.h"
 #include "receipts/frmMov_Recibos.h"
 
 #include "app/AppState.h"
-#include "data/ComboMultiple.h"
-#include "data/Controles.h"
+#include "kit/ComboMultiple.h"
+#include "kit/Controles.h"
 #include "data/DbGateway.h"
 #include "data/Formato.h"
-#include "data/Grilla.h"
+#include "kit/Grilla.h"
 #include "data/Respuestas.h"
 #include "data/Rutinas.h"
-#include "data/zCommon.h"
+#include "kit/zCommon.h"
 #include "layouts/arReciboDozezazezi.h"
 #include "layouts/motor/Informe.h"
-#include "layouts/motor/VistaPrevia.h"
+#include "layouts/vista/VistaPrevia.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,4 +1,5 @@
 // The bulk load of receipt applications from a workbook (menu option "KM4").
+#include "kit/Operacion.h"
 #include "DialogosPrueba.h"
 #include "Pruebas.h"
 #include "ReciboPrueba.h"

@@ -3,8 +3,8 @@
 #include "Pruebas.h"
 #include "app/AppState.h"
 #include "app/frmCat_Conexiones.h"
-#include "data/Controles.h"
-#include "data/Grilla.h"
+#include "kit/Controles.h"
+#include "kit/Grilla.h"
 #include "data/Ini.h"
 
 #include <QCheckBox>

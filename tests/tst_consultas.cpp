@@ -4,9 +4,9 @@
 #include "Pruebas.h"
 #include "ServidorPrueba.h"
 #include "app/AppState.h"
-#include "data/Controles.h"
-#include "data/Grilla.h"
-#include "data/zConsultas.h"
+#include "kit/Controles.h"
+#include "kit/Grilla.h"
+#include "kit/zConsultas.h"
 
 #include <QLabel>
 #include <QLineEdit>

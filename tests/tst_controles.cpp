@@ -1,16 +1,17 @@
 // The screen toolkit: drop-down with hidden code, grid, masked date, validation, lookups,
 // screen chains and the shared pictures.
+#include "kit/RutinasPantalla.h"
 #include "DialogosPrueba.h"
 #include "Pruebas.h"
 #include "app/AppState.h"
-#include "data/ComboMultiple.h"
-#include "data/Controles.h"
+#include "kit/ComboMultiple.h"
+#include "kit/Controles.h"
 #include "data/DbGateway.h"
-#include "data/Grilla.h"
+#include "kit/Grilla.h"
 #include "data/HojaLectura.h"
-#include "data/Pantallas.h"
+#include "kit/Pantallas.h"
 #include "data/Rutinas.h"
-#include "data/zCommon.h"
+#include "kit/zCommon.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>

@@ -1,11 +1,12 @@
 // The database gateway: literals of command texts, connection texts, reading results, opening
 // and closing connections, failures, the command log, and the one-row look-ups, against a data
 // folder of the embedded company server.
+#include "kit/Operacion.h"
 #include "DialogosPrueba.h"
 #include "Pruebas.h"
 #include "ServidorPrueba.h"
 #include "app/AppState.h"
-#include "data/Consultas.h"
+#include "kit/Consultas.h"
 #include "data/DbGateway.h"
 
 #include <QElapsedTimer>

@@ -1,6 +1,7 @@
 // The SQL Server back end: the ODBC connection string made from the program's connection text,
 // the real FreeTDS driver's failure for a server that does not answer, and reading results
 // through a real ODBC driver that runs here (Debian's SQLite ODBC driver, plain SELECTs).
+#include "kit/Operacion.h"
 #include "DialogosPrueba.h"
 #include "Pruebas.h"
 #include "app/AppState.h"

@@ -1,6 +1,7 @@
 // Spreadsheet files: workbooks written from a grid's cells and read back, checked by an independent
 // reader (LibreOffice, converting to CSV and to its flat format), workbooks made by LibreOffice read
 // cell by cell, damaged files, and "the spreadsheet application".
+#include "kit/Libros.h"
 #include "DialogosPrueba.h"
 #include "data/HojaCalculo.h"
 #include "data/HojaLectura.h"

@@ -5,7 +5,7 @@
 #include "app/fLogin.h"
 #include "data/Ini.h"
 
-#include "data/ComboMultiple.h"
+#include "kit/ComboMultiple.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

@@ -7,11 +7,11 @@
 #include "app/frmCat_Conexiones.h"
 #include "app/frmMenu.h"
 #include "app/fLogin.h"
-#include "data/ComboMultiple.h"
-#include "data/Controles.h"
+#include "kit/ComboMultiple.h"
+#include "kit/Controles.h"
 #include "data/DbGateway.h"
 #include "data/Ini.h"
-#include "data/zCommon.h"
+#include "kit/zCommon.h"
 
 #include <QBuffer>
 #include <QDir>

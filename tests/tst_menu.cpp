@@ -6,7 +6,7 @@
 #include "app/AppState.h"
 #include "app/frmMenu.h"
 #include "app/frmSys_Password.h"
-#include "data/Controles.h"
+#include "kit/Controles.h"
 #include "receipts/frmMov_Recibos.h"
 
 #include <QAction>

@@ -1,4 +1,5 @@
 // Changing the password.
+#include "kit/Operacion.h"
 #include "DialogosPrueba.h"
 #include "Pruebas.h"
 #include "ServidorPrueba.h"

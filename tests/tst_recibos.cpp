@@ -5,14 +5,14 @@
 #include "ReciboPrueba.h"
 #include "ServidorPrueba.h"
 #include "app/AppState.h"
-#include "data/ComboMultiple.h"
-#include "data/Controles.h"
-#include "data/Grilla.h"
+#include "kit/ComboMultiple.h"
+#include "kit/Controles.h"
+#include "kit/Grilla.h"
 #include "layouts/arReciboDozezazezi.h"
 #include "layouts/motor/Documento.h"
 #include "layouts/motor/Informe.h"
 #include "layouts/motor/Pintor.h"
-#include "layouts/motor/VistaPrevia.h"
+#include "layouts/vista/VistaPrevia.h"
 #include "receipts/frmMov_Recibos.h"
 
 #include <QCheckBox>

@@ -6,7 +6,7 @@
 #include "app/AppState.h"
 #include "layouts/motor/Documento.h"
 #include "layouts/motor/Pintor.h"
-#include "layouts/motor/VistaPrevia.h"
+#include "layouts/vista/VistaPrevia.h"
 
 #include "data/Formato.h"
 #include "data/Rutinas.h"

@@ -1,9 +1,10 @@
 // The shared routines without a database, and the keyboard behaviour of data-entry screens.
+#include "kit/RutinasPantalla.h"
 #include "DialogosPrueba.h"
 #include "Pruebas.h"
 #include "app/AppState.h"
 #include "data/Rutinas.h"
-#include "data/Teclado.h"
+#include "kit/Teclado.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

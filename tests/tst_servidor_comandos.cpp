@@ -1,5 +1,6 @@
 // The embedded company server's reading of command texts: every form the program writes them
 // in, malformed texts, unknown procedures, options and parameters, and the plain statements.
+#include "kit/Operacion.h"
 #include "DialogosPrueba.h"
 #include "ServidorPrueba.h"
 #include "app/AppState.h"

@@ -1,5 +1,6 @@
 // The demo company and the cobros-sql tool: what an operator logging in to the demo finds, and
 // the tool administrators and scripts use on a data folder.
+#include "kit/Operacion.h"
 #include "DialogosPrueba.h"
 #include "ServidorPrueba.h"
 #include "app/AppState.h"

@@ -1,6 +1,7 @@
 // The procedures of the embedded company server that the login, the menu, the password change,
 // the shared look-ups and the lookup dialogs call, each checked through the gateway with the
 // command texts those screens send.
+#include "kit/Operacion.h"
 #include "DialogosPrueba.h"
 #include "ServidorPrueba.h"
 #include "app/AppState.h"

@@ -3,6 +3,7 @@
 // and print rows of the receipt screen, and two program instances racing for the same number
 // and the same available amount. Commands are sent through the gateway with the texts the
 // screens send; what was stored is read back from the catalogs.
+#include "kit/Operacion.h"
 #include "DialogosPrueba.h"
 #include "ReciboPrueba.h"
 #include "ServidorPrueba.h"

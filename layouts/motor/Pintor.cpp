@@ -6,7 +6,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
+#include <QPagedPaintDevice>
 #include <QSaveFile>
 
 namespace Motor {
@@ -229,27 +229,14 @@ bool GuardarPdf(const Documento& d, const QString& ruta, QString* error)
     return true;
 }
 
-bool Imprimir(const Documento& d, QPrinter& impresora, QString* error)
+QPageLayout PaginaSinMargenes(const QPageLayout& formato) { return SinMargenes(formato); }
+
+bool PintarEn(QPagedPaintDevice& dispositivo, const Documento& d, int desde, int hasta)
 {
-    if (d.paginas.isEmpty())
-        return true;
-    impresora.setFullPage(true);
-    impresora.setPageLayout(SinMargenes(d.formato));
-    impresora.setDocName(d.titulo);
-    int desde = 0, hasta = int(d.paginas.size()) - 1;
-    if (impresora.printRange() == QPrinter::PageRange && impresora.fromPage() > 0) {
-        desde = std::max(0, impresora.fromPage() - 1);
-        hasta = std::min(hasta, impresora.toPage() > 0 ? impresora.toPage() - 1 : hasta);
-    }
-    if (desde > hasta)
-        return true;
     QPainter p;
-    if (!p.begin(&impresora)) {
-        if (error)
-            *error = QStringLiteral("No se pudo imprimir en %1").arg(impresora.printerName());
+    if (!p.begin(&dispositivo))
         return false;
-    }
-    PintarPaginas(p, d, desde, hasta, [&] { return impresora.newPage(); });
+    PintarPaginas(p, d, desde, hasta, [&] { return dispositivo.newPage(); });
     p.end();
     return true;
 }

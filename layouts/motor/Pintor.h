@@ -6,7 +6,8 @@
 #include "layouts/motor/Documento.h"
 
 class QPainter;
-class QPrinter;
+class QPagedPaintDevice;
+class QPageLayout;
 
 namespace Motor {
 
@@ -18,7 +19,10 @@ void PintarPagina(QPainter& pintor, const Documento& documento, int pagina);
 // written. False with the failure's description in `error`.
 bool GuardarPdf(const Documento& documento, const QString& ruta, QString* error = nullptr);
 
-// Prints the pages the printer's range asks for (all when it asks for none).
-bool Imprimir(const Documento& documento, QPrinter& impresora, QString* error = nullptr);
+// Paints the pages desde..hasta (0-based) on a paged device (a printer); false when the device
+// cannot be painted on.
+bool PintarEn(QPagedPaintDevice& dispositivo, const Documento& documento, int desde, int hasta);
+// The paper of a page layout with no margins: the document places everything itself.
+QPageLayout PaginaSinMargenes(const QPageLayout& formato);
 
 } // namespace Motor

@@ -2,7 +2,7 @@
 // A dialog service for tests: it records every call and answers from a script, so no test ever
 // waits on a modal window.
 
-#include "data/Dialogos.h"
+#include "kit/Dialogos.h"
 
 #include <QList>
 #include <QQueue>

@@ -1,7 +1,7 @@
-#include "layouts/motor/VistaPrevia.h"
+#include "layouts/vista/VistaPrevia.h"
 
-#include "data/Dialogos.h"
-#include "data/Rutinas.h"
+#include "kit/Dialogos.h"
+#include "kit/RutinasPantalla.h"
 #include "layouts/motor/Pintor.h"
 
 #include <QApplication>
@@ -323,6 +323,28 @@ VistaPrevia* MostrarInforme(std::shared_ptr<Informe> informe)
     auto* vista = new VistaPrevia(std::move(corrida));
     vista->show();
     return vista;
+}
+
+bool Imprimir(const Documento& d, QPrinter& impresora, QString* error)
+{
+    if (d.paginas.isEmpty())
+        return true;
+    impresora.setFullPage(true);
+    impresora.setPageLayout(PaginaSinMargenes(d.formato));
+    impresora.setDocName(d.titulo);
+    int desde = 0, hasta = int(d.paginas.size()) - 1;
+    if (impresora.printRange() == QPrinter::PageRange && impresora.fromPage() > 0) {
+        desde = std::max(0, impresora.fromPage() - 1);
+        hasta = std::min(hasta, impresora.toPage() > 0 ? impresora.toPage() - 1 : hasta);
+    }
+    if (desde > hasta)
+        return true;
+    if (!PintarEn(impresora, d, desde, hasta)) {
+        if (error)
+            *error = QStringLiteral("No se pudo imprimir en %1").arg(impresora.printerName());
+        return false;
+    }
+    return true;
 }
 
 } // namespace Motor

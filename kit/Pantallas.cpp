@@ -1,6 +1,6 @@
-#include "data/Pantallas.h"
+#include "kit/Pantallas.h"
 
-#include "data/Teclado.h"
+#include "kit/Teclado.h"
 
 #include <QAbstractButton>
 #include <QApplication>

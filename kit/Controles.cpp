@@ -1,4 +1,4 @@
-#include "data/Controles.h"
+#include "kit/Controles.h"
 
 #include "data/Formato.h"
 

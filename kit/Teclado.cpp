@@ -1,4 +1,5 @@
-#include "data/Teclado.h"
+#include "kit/RutinasPantalla.h"
+#include "kit/Teclado.h"
 
 #include "data/Rutinas.h"
 

@@ -1,4 +1,4 @@
-#include "data/Grilla.h"
+#include "kit/Grilla.h"
 
 #include "data/DbGateway.h"
 #include "data/Formato.h"

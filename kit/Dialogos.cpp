@@ -1,4 +1,4 @@
-#include "data/Dialogos.h"
+#include "kit/Dialogos.h"
 
 #include "app/AppState.h"
 

@@ -1,4 +1,4 @@
-#include "data/ComboMultiple.h"
+#include "kit/ComboMultiple.h"
 
 #include <QStylePainter>
 

@@ -1,4 +1,4 @@
-#include "data/zCommon.h"
+#include "kit/zCommon.h"
 
 #include "app/AppState.h"
 

@@ -1,4 +1,5 @@
-#include "data/Consultas.h"
+#include "kit/Operacion.h"
+#include "kit/Consultas.h"
 
 #include "data/DbGateway.h"
 

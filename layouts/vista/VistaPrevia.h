@@ -7,6 +7,8 @@
 #include "layouts/motor/Documento.h"
 
 #include <QWidget>
+
+class QPrinter;
 #include <memory>
 
 class QComboBox;
@@ -78,5 +80,8 @@ private:
 // Runs a report and shows it in a new preview window. The rows are obtained first: when the data
 // source's command fails its text is shown in the "Error" box and no window opens (null).
 VistaPrevia* MostrarInforme(std::shared_ptr<Informe> informe);
+
+// Prints the pages the printer's range asks for (all when it asks for none).
+bool Imprimir(const Documento& documento, QPrinter& impresora, QString* error = nullptr);
 
 } // namespace Motor

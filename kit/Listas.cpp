@@ -1,6 +1,7 @@
-#include "data/Listas.h"
+#include "kit/Operacion.h"
+#include "kit/Listas.h"
 
-#include "data/ComboMultiple.h"
+#include "kit/ComboMultiple.h"
 #include "data/DbGateway.h"
 #include "data/Rutinas.h"
 

@@ -1,12 +1,13 @@
-#include "data/zConsultas.h"
+#include "kit/Operacion.h"
+#include "kit/zConsultas.h"
 
 #include "app/AppState.h"
-#include "data/Controles.h"
+#include "kit/Controles.h"
 #include "data/DbGateway.h"
-#include "data/Grilla.h"
-#include "data/Pantallas.h"
+#include "kit/Grilla.h"
+#include "kit/Pantallas.h"
 #include "data/Rutinas.h"
-#include "data/Teclado.h"
+#include "kit/Teclado.h"
 
 #include <QApplication>
 #include <QCloseEvent>
