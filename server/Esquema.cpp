@@ -10,12 +10,36 @@ namespace servidor {
 
 namespace {
 
+// The schema of both catalogs is written here once: each table as a catalog of the current
+// version has it, with the version that brought it. A new catalog gets every table; a catalog
+// of an older version gets the tables it lacks and has those that changed since its version
+// made again in their current shape, keeping their rows. So a new catalog and one brought up to
+// date from any older version come out the same.
+//
+// Changing the schema: change the table here, raise Version and, for a table that already
+// existed, add a line to Cambios (with the value a changed column takes from the old row, when
+// its contents change too).
+//
 // Dates are kept as "yyyy-MM-dd" (DATE) and "yyyy-MM-dd HH:mm:ss" (DATETIME); amounts as MONEY,
 // flags as BIT (0/1); codes compare without regard to letter case, as the suite's SQL Server
 // catalogs do.
 
+// The versions of the schema:
+// 1  the first;
+// 2  removed applications are kept (CXC_ABONOS_ELIMINADOS);
+// 3  deposit vouchers are kept as their digits, however many (RECIBOS.Boleta TEXT).
+constexpr int Version = 3;
+
+// One table: its statements (the table, its indexes, its first rows) as a new catalog gets them.
+struct Definicion {
+    const char* tabla;
+    int desde;   // the version that brought it
+    const char* sql;
+};
+
 // The company catalog, BrevaluxionOne.
-const char* const EsquemaEmpresa = R"SQL(
+const Definicion Empresa[] = {
+    {"SYSDATA", 1, R"SQL(
 -- The company: exactly one row.
 CREATE TABLE SYSDATA (
     NOMCORP             TEXT NOT NULL,               -- legal name
@@ -32,14 +56,16 @@ CREATE TABLE SYSDATA (
     ContaFormatoCuentas TEXT,                        -- ledger account mask: "#" one digit
     IKVER               TEXT NOT NULL DEFAULT ''     -- program version the company expects
 );
-
+)SQL"},
+    {"Parametros", 1, R"SQL(
 -- Company-wide switches, read by name.
 CREATE TABLE Parametros (
     Parametro   TEXT NOT NULL PRIMARY KEY COLLATE NOCASE,
     Valor       TEXT,
     Descripcion TEXT NOT NULL DEFAULT ''
 );
-
+)SQL"},
+    {"Monedas", 1, R"SQL(
 -- The currencies the company works with (codes of Sistema_Zev MONEDAS).
 CREATE TABLE Monedas (
     IdMoneda    TEXT NOT NULL PRIMARY KEY COLLATE NOCASE,
@@ -49,7 +75,8 @@ CREATE TABLE Monedas (
     Tasa        REAL NOT NULL DEFAULT 1,    -- current rate to the base currency
     Activa      BIT NOT NULL DEFAULT 1
 );
-
+)SQL"},
+    {"ContaCuentas", 1, R"SQL(
 -- Chart of ledger accounts.
 CREATE TABLE ContaCuentas (
     IdCuenta   TEXT NOT NULL PRIMARY KEY,   -- digits only; laid out with ContaFormatoCuentas
@@ -59,21 +86,24 @@ CREATE TABLE ContaCuentas (
     Detalle    BIT NOT NULL DEFAULT 0,      -- accepts postings
     Activa     BIT NOT NULL DEFAULT 1
 );
-
+)SQL"},
+    {"VENDEDORES", 1, R"SQL(
 CREATE TABLE VENDEDORES (
     IdVendedor TEXT NOT NULL PRIMARY KEY COLLATE NOCASE,
     Nombre     TEXT NOT NULL,
     Telefono   TEXT NOT NULL DEFAULT '',
     Activo     BIT NOT NULL DEFAULT 1
 );
-
+)SQL"},
+    {"CAJAS_CONCEPTOS", 1, R"SQL(
 -- Concepts of cash receipts.
 CREATE TABLE CAJAS_CONCEPTOS (
     Codigo      INTEGER PRIMARY KEY,
     Descripcion TEXT NOT NULL,
     Activo      BIT NOT NULL DEFAULT 1
 );
-
+)SQL"},
+    {"BANCOS_CUENTAS", 1, R"SQL(
 -- The company's bank accounts (banks of Sistema_Zev BANCOS).
 CREATE TABLE BANCOS_CUENTAS (
     IdBancoCuenta    INTEGER PRIMARY KEY,
@@ -84,7 +114,8 @@ CREATE TABLE BANCOS_CUENTAS (
     IdCuentaContable TEXT NOT NULL DEFAULT '',
     Activa           BIT NOT NULL DEFAULT 1
 );
-
+)SQL"},
+    {"BANCOS_MOVIMIENTOS", 1, R"SQL(
 -- Bank movements: deposits, notes and cheques of the company's accounts.
 CREATE TABLE BANCOS_MOVIMIENTOS (
     IdTabla           INTEGER PRIMARY KEY,       -- internal number (IdMovBanco)
@@ -104,7 +135,8 @@ CREATE TABLE BANCOS_MOVIMIENTOS (
     FechaConcilia     DATETIME
 );
 CREATE INDEX BANCOS_MOVIMIENTOS_CUENTA ON BANCOS_MOVIMIENTOS (IdBancoCuenta, Fecha);
-
+)SQL"},
+    {"CXC_DOCUMENTOS", 1, R"SQL(
 -- The receivable ledger: every document of a client, charges (invoices, debit notes) and
 -- credits (receipts, credit and payment notes), with its open balance.
 CREATE TABLE CXC_DOCUMENTOS (
@@ -135,7 +167,8 @@ CREATE TABLE CXC_DOCUMENTOS (
 );
 CREATE INDEX CXC_DOCUMENTOS_CLIENTE ON CXC_DOCUMENTOS (IdCliente, IdMoneda);
 CREATE INDEX CXC_DOCUMENTOS_FECHA ON CXC_DOCUMENTOS (Fecha);
-
+)SQL"},
+    {"CXC_ABONOS", 1, R"SQL(
 -- Applications: an amount of a credit document applied to a charge document.
 CREATE TABLE CXC_ABONOS (
     IdTabla             INTEGER PRIMARY KEY,
@@ -150,7 +183,8 @@ CREATE TABLE CXC_ABONOS (
 );
 CREATE INDEX CXC_ABONOS_ORIGEN ON CXC_ABONOS (CXC_Transaccion, Numero);
 CREATE INDEX CXC_ABONOS_DESTINO ON CXC_ABONOS (CXC_Transaccion_Abo, Numero_Abo);
-
+)SQL"},
+    {"CXC_ABONOS_ELIMINADOS", 2, R"SQL(
 -- Applications removed: the rows as they were, with who removed them and when.
 CREATE TABLE CXC_ABONOS_ELIMINADOS (
     IdTabla             INTEGER PRIMARY KEY,
@@ -166,13 +200,14 @@ CREATE TABLE CXC_ABONOS_ELIMINADOS (
     FechaElimina        DATETIME NOT NULL
 );
 CREATE INDEX CXC_ABONOS_ELIMINADOS_ORIGEN ON CXC_ABONOS_ELIMINADOS (CXC_Transaccion, Numero);
-
+)SQL"},
+    {"RECIBOS", 1, R"SQL(
 -- What a cash receipt holds beyond its ledger document.
 CREATE TABLE RECIBOS (
     CXC_Transaccion TEXT NOT NULL COLLATE NOCASE,
     Numero          INTEGER NOT NULL,
     IdBancoCuenta   INTEGER,                    -- account of the deposit made with the receipt
-    Boleta          INTEGER NOT NULL DEFAULT 0, -- deposit voucher, as a number
+    Boleta          TEXT,                       -- deposit voucher number, its digits; Null: none
     BoletaString    TEXT NOT NULL DEFAULT '',   -- deposit voucher, as text
     FechaBoleta     DATE,
     TasaConta       REAL NOT NULL DEFAULT 0,    -- accounting exchange rate
@@ -184,7 +219,8 @@ CREATE TABLE RECIBOS (
     PRIMARY KEY (CXC_Transaccion, Numero)
 );
 CREATE INDEX RECIBOS_DEPOSITO ON RECIBOS (IdMovBanco);
-
+)SQL"},
+    {"RECIBOS_EFECTIVO", 1, R"SQL(
 CREATE TABLE RECIBOS_EFECTIVO (
     IdTabla         INTEGER PRIMARY KEY,
     CXC_Transaccion TEXT NOT NULL COLLATE NOCASE,
@@ -195,7 +231,8 @@ CREATE TABLE RECIBOS_EFECTIVO (
     Total           MONEY NOT NULL              -- in the receipt's currency
 );
 CREATE INDEX RECIBOS_EFECTIVO_RECIBO ON RECIBOS_EFECTIVO (CXC_Transaccion, Numero);
-
+)SQL"},
+    {"RECIBOS_CHEQUES", 1, R"SQL(
 CREATE TABLE RECIBOS_CHEQUES (
     IdTabla          INTEGER PRIMARY KEY,
     CXC_Transaccion  TEXT NOT NULL COLLATE NOCASE,
@@ -215,7 +252,8 @@ CREATE TABLE RECIBOS_CHEQUES (
     FechaOpRechazo   DATETIME
 );
 CREATE INDEX RECIBOS_CHEQUES_RECIBO ON RECIBOS_CHEQUES (CXC_Transaccion, Numero);
-
+)SQL"},
+    {"CXC_MOTIVOS_REVERSION", 1, R"SQL(
 CREATE TABLE CXC_MOTIVOS_REVERSION (
     IdMotivoReversion INTEGER PRIMARY KEY,
     MotivoReversion   TEXT NOT NULL,
@@ -225,16 +263,21 @@ CREATE TABLE CXC_MOTIVOS_REVERSION (
     IdUsuarioModifica TEXT,
     FechaModifica     DATETIME
 );
-
+)SQL"},
+    {"CENTROS_DESPACHO", 1, R"SQL(
 -- Delivery runs and the documents they carried.
 CREATE TABLE CENTROS_DESPACHO (
     idCD           INTEGER PRIMARY KEY,
     CentroDespacho TEXT NOT NULL
 );
+)SQL"},
+    {"TIPOS_PAGO", 1, R"SQL(
 CREATE TABLE TIPOS_PAGO (
     IdTipoPago INTEGER PRIMARY KEY,             -- 1: paid on delivery
     TipoPago   TEXT NOT NULL
 );
+)SQL"},
+    {"DESPACHOS", 1, R"SQL(
 CREATE TABLE DESPACHOS (
     Numero   INTEGER PRIMARY KEY,
     idCD     INTEGER NOT NULL,
@@ -243,6 +286,8 @@ CREATE TABLE DESPACHOS (
     Vehiculo TEXT NOT NULL DEFAULT '',
     Estado   TEXT NOT NULL DEFAULT 'P'          -- P pending, L liquidated
 );
+)SQL"},
+    {"DESPACHOS_DOCUMENTOS", 1, R"SQL(
 CREATE TABLE DESPACHOS_DOCUMENTOS (
     Despacho        INTEGER NOT NULL,
     CXC_Transaccion TEXT NOT NULL COLLATE NOCASE,
@@ -250,7 +295,8 @@ CREATE TABLE DESPACHOS_DOCUMENTOS (
     IdTipoPago      INTEGER NOT NULL,
     PRIMARY KEY (Despacho, CXC_Transaccion, Numero)
 );
-
+)SQL"},
+    {"MENSAJEROS", 1, R"SQL(
 -- Collections: messengers, calls.
 CREATE TABLE MENSAJEROS (
     IdMensajero       INTEGER PRIMARY KEY,
@@ -264,6 +310,8 @@ CREATE TABLE MENSAJEROS (
     IdUsuarioModifica TEXT,
     FechaModifica     DATETIME
 );
+)SQL"},
+    {"LLAMADAS", 1, R"SQL(
 CREATE TABLE LLAMADAS (
     IdTabla         INTEGER PRIMARY KEY,
     IdCliente       TEXT NOT NULL COLLATE NOCASE,
@@ -278,7 +326,8 @@ CREATE TABLE LLAMADAS (
 );
 CREATE INDEX LLAMADAS_CLIENTE ON LLAMADAS (IdCliente, Fecha);
 CREATE INDEX LLAMADAS_RESULTADO ON LLAMADAS (Fecha_Resultado);
-
+)SQL"},
+    {"RESOLUCIONES_HN", 1, R"SQL(
 -- Series resolutions of a self-printing fiscal regime (CAI).
 CREATE TABLE RESOLUCIONES_HN (
     IdResolucionHN    INTEGER PRIMARY KEY,
@@ -301,23 +350,27 @@ CREATE TABLE RESOLUCIONES_HN (
     IdUsuarioModifica TEXT,
     FechaModifica     DATETIME
 );
-)SQL";
+)SQL"},
+};
 
 // The catalog shared by every company of the suite, Sistema_Zev.
-const char* const EsquemaSistema = R"SQL(
+const Definicion Sistema[] = {
+    {"MONEDAS", 1, R"SQL(
 CREATE TABLE MONEDAS (
     CODIGO  TEXT NOT NULL PRIMARY KEY COLLATE NOCASE,
     MONEDA  TEXT NOT NULL,
     SIMBOLO TEXT NOT NULL DEFAULT ''
 );
-
+)SQL"},
+    {"BANCOS", 1, R"SQL(
 -- Banks of the country: issuers of the cheques received.
 CREATE TABLE BANCOS (
     Codigo INTEGER PRIMARY KEY,
     Nombre TEXT NOT NULL,
     Activo BIT NOT NULL DEFAULT 1
 );
-
+)SQL"},
+    {"CLIENTES", 1, R"SQL(
 CREATE TABLE CLIENTES (
     CODIGO        TEXT NOT NULL PRIMARY KEY COLLATE NOCASE,
     NOMBRE        TEXT NOT NULL,
@@ -338,7 +391,8 @@ CREATE TABLE CLIENTES (
     FechaCrea     DATETIME
 );
 CREATE INDEX CLIENTES_COBRADOR ON CLIENTES (IDCOBRADOR);
-
+)SQL"},
+    {"Usuarios", 1, R"SQL(
 -- Users of the suite. Clave is a salted slow hash, never the password.
 CREATE TABLE Usuarios (
     IdUsuario     TEXT NOT NULL PRIMARY KEY COLLATE NOCASE,
@@ -353,17 +407,21 @@ CREATE TABLE Usuarios (
     FechaClave    DATETIME,
     FechaCrea     DATETIME
 );
-
+)SQL"},
+    {"Modulos", 1, R"SQL(
 CREATE TABLE Modulos (
     IdModulo TEXT NOT NULL PRIMARY KEY COLLATE NOCASE,
     Nombre   TEXT NOT NULL
 );
+)SQL"},
+    {"UsuariosModulos", 1, R"SQL(
 CREATE TABLE UsuariosModulos (
     IdUsuario TEXT NOT NULL COLLATE NOCASE,
     IdModulo  TEXT NOT NULL COLLATE NOCASE,
     PRIMARY KEY (IdUsuario, IdModulo)
 );
-
+)SQL"},
+    {"Menu", 1, R"SQL(
 -- Menu of each module: groups (IdPadre Null) and their options.
 CREATE TABLE Menu (
     IdTabla  INTEGER PRIMARY KEY,
@@ -374,7 +432,8 @@ CREATE TABLE Menu (
     Orden    INTEGER NOT NULL DEFAULT 0,
     UNIQUE (IdModulo, IdMenu)
 );
-
+)SQL"},
+    {"Permisos", 1, R"SQL(
 -- Options a user may open; Especial names a special right inside an option ('' the option).
 CREATE TABLE Permisos (
     IdUsuario TEXT NOT NULL COLLATE NOCASE,
@@ -382,7 +441,8 @@ CREATE TABLE Permisos (
     Especial  TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
     PRIMARY KEY (IdUsuario, IdMenu, Especial)
 );
-
+)SQL"},
+    {"Favoritos", 1, R"SQL(
 -- A user's favourite options. Their numbers never meet the menu's (they start above a
 -- million), so removing a favourite by number can only remove a favourite.
 CREATE TABLE Favoritos (
@@ -392,7 +452,8 @@ CREATE TABLE Favoritos (
     UNIQUE (IdUsuario, IdMenuTabla)
 );
 INSERT INTO sqlite_sequence (name, seq) VALUES ('Favoritos', 1000000);
-
+)SQL"},
+    {"CXC_TRANSACCIONES", 1, R"SQL(
 -- Receivable transaction types.
 CREATE TABLE CXC_TRANSACCIONES (
     CODIGO                    TEXT NOT NULL PRIMARY KEY COLLATE NOCASE,
@@ -432,77 +493,187 @@ CREATE TABLE CXC_TRANSACCIONES (
     IdUsuarioModifica         TEXT,
     FechaModifica             DATETIME
 );
+)SQL"},
+    {"CXC_TRANSACCIONES_USUARIOS", 1, R"SQL(
 -- Users allowed to work with a transaction type.
 CREATE TABLE CXC_TRANSACCIONES_USUARIOS (
     CODIGO  TEXT NOT NULL COLLATE NOCASE,
     USUARIO TEXT NOT NULL COLLATE NOCASE,
     PRIMARY KEY (CODIGO, USUARIO)
 );
-
+)SQL"},
+    {"CXC_MOTIVOS_RECHAZOS", 1, R"SQL(
 CREATE TABLE CXC_MOTIVOS_RECHAZOS (
     IdMotivo_Rechazo INTEGER PRIMARY KEY,
     Descripcion      TEXT NOT NULL
 );
-
+)SQL"},
+    {"FESV_TIPOS_ESTABLECIMIENTO", 1, R"SQL(
 -- El Salvador electronic documents: establishment types and department/municipality codes.
 CREATE TABLE FESV_TIPOS_ESTABLECIMIENTO (
     IdTipoE             TEXT NOT NULL PRIMARY KEY,
     TipoEstablecimiento TEXT NOT NULL
 );
+)SQL"},
+    {"FESV_CODIGOS_POSTALES", 1, R"SQL(
 CREATE TABLE FESV_CODIGOS_POSTALES (
     PostalCode  TEXT NOT NULL PRIMARY KEY,
     Region1Name TEXT NOT NULL,      -- department
     Locality    TEXT NOT NULL       -- municipality
 );
-)SQL";
+)SQL"},
+};
 
-// 2: removed applications are kept (CXC_ABONOS_ELIMINADOS).
-constexpr int Version = 2;
-
-// What each version added to a catalog made by the one before.
+// A table changed by a version: a catalog of an older version has it made again in its current
+// shape. `columna`, when given, takes `valor` (an expression over the old row) instead of the
+// old row's value of the same name.
 struct Cambio {
     int version;
-    bool empresa;
-    const char* sql;
+    Catalogo catalogo;
+    const char* tabla;
+    const char* columna;
+    const char* valor;
 };
 const Cambio Cambios[] = {
-    {2, true, "CREATE TABLE IF NOT EXISTS {c}.CXC_ABONOS_ELIMINADOS ("
-              " IdTabla INTEGER PRIMARY KEY, CXC_Transaccion TEXT NOT NULL COLLATE NOCASE, Numero INTEGER NOT NULL,"
-              " CXC_Transaccion_Abo TEXT NOT NULL COLLATE NOCASE, Numero_Abo INTEGER NOT NULL, Valor MONEY NOT NULL,"
-              " Fecha DATE NOT NULL, IdUsuario TEXT NOT NULL DEFAULT '', FechaCrea DATETIME NOT NULL,"
-              " IdUsuarioElimina TEXT NOT NULL, FechaElimina DATETIME NOT NULL)"},
-    {2, true, "CREATE INDEX IF NOT EXISTS {c}.CXC_ABONOS_ELIMINADOS_ORIGEN ON CXC_ABONOS_ELIMINADOS (CXC_Transaccion, Numero)"},
+    // The voucher was an INTEGER, 0 for none: its digits now, Null for none.
+    {3, Catalogo::Empresa, "RECIBOS", "Boleta",
+     "CASE WHEN typeof(Boleta) = 'integer' AND Boleta > 0 THEN CAST(Boleta AS TEXT) "
+     "WHEN typeof(Boleta) = 'real' AND Boleta >= 1 THEN printf('%.0f', Boleta) "
+     "WHEN typeof(Boleta) = 'text' AND TRIM(Boleta) GLOB '*[1-9]*' AND TRIM(Boleta) NOT GLOB '*[^0-9]*' THEN TRIM(Boleta) END"},
 };
 
-void Crear(const QString& archivo, const char* esquema)
+template <size_t N>
+QList<const Definicion*> Lista(const Definicion (&definiciones)[N])
 {
-    sqlite3* db = nullptr;
-    const QByteArray ruta = QDir::toNativeSeparators(archivo).toUtf8();
-    int rc = sqlite3_open_v2(ruta.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc == SQLITE_OK) {
-        const QByteArray script = QByteArray("PRAGMA journal_mode=WAL; BEGIN; ") + esquema +
-                                  QByteArray("; PRAGMA user_version=") + QByteArray::number(Version) +
-                                  QByteArray("; COMMIT;");
-        rc = sqlite3_exec(db, script.constData(), nullptr, nullptr, nullptr);
+    QList<const Definicion*> r;
+    for (const Definicion& d : definiciones)
+        r << &d;
+    return r;
+}
+
+QList<const Definicion*> Definiciones(Catalogo catalogo) { return catalogo == Catalogo::Empresa ? Lista(Empresa) : Lista(Sistema); }
+
+// One catalog file opened on its own, outside any session.
+class Archivo {
+public:
+    Archivo(const QString& archivo, bool crear, int milisegundosEspera) : nombre_(QDir::toNativeSeparators(archivo))
+    {
+        const int modo = SQLITE_OPEN_READWRITE | (crear ? SQLITE_OPEN_CREATE : 0);
+        const int rc = sqlite3_open_v2(nombre_.toUtf8().constData(), &db_, modo, nullptr);
+        if (rc != SQLITE_OK)
+            fallar();
+        sqlite3_busy_timeout(db_, milisegundosEspera);
     }
-    const QString error = QString::fromUtf8(sqlite3_errmsg(db));
-    sqlite3_close_v2(db);
-    if (rc != SQLITE_OK)
-        throw ErrorServidor(QStringLiteral("No se pudo crear el catálogo %1: %2").arg(QDir::toNativeSeparators(archivo), error));
+    ~Archivo() { sqlite3_close_v2(db_); }
+    Archivo(const Archivo&) = delete;
+    Archivo& operator=(const Archivo&) = delete;
+
+    // Runs statements as they stand.
+    void ejecutar(const QString& sql)
+    {
+        if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            fallar();
+    }
+    // The first column of each row of one statement, as text, with the values bound.
+    QStringList columna(const QString& sql, const QStringList& valores = {})
+    {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+            fallar();
+        for (int i = 0; i < valores.size(); ++i) {
+            const QByteArray v = valores[i].toUtf8();
+            sqlite3_bind_text(st, i + 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+        }
+        QStringList r;
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            r << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE)
+            fallar();
+        return r;
+    }
+    int version() { return columna(QStringLiteral("PRAGMA user_version")).value(0).toInt(); }
+
+    [[noreturn]] void fallar() const { throw ErrorServidor(QString::fromUtf8(sqlite3_errmsg(db_))); }
+
+private:
+    QString nombre_;
+    sqlite3* db_ = nullptr;
+};
+
+QString Comillas(const QString& nombre) { return QLatin1Char('"') + nombre + QLatin1Char('"'); }
+
+// Makes a table again in its current shape, keeping its rows: the old one is set aside under
+// another name, the new one made with its indexes, the rows copied over column by column (a
+// changed column through its value expression; a new one takes its default) and the old one
+// dropped. The AUTOINCREMENT counter never goes back.
+void Rehacer(Archivo& a, const Definicion& d, Catalogo catalogo, int desde)
+{
+    const QString tabla = QString::fromLatin1(d.tabla);
+    const QString aparte = QStringLiteral("anterior_") + tabla;
+    const QStringList viejas = a.columna(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {tabla});
+    const QString contador =
+        a.columna(QStringLiteral("SELECT name FROM sqlite_master WHERE name = 'sqlite_sequence'")).isEmpty()
+            ? QString()
+            : a.columna(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {tabla}).value(0);
+    for (const QString& indice :
+         a.columna(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL"), {tabla}))
+        a.ejecutar(QStringLiteral("DROP INDEX ") + Comillas(indice));
+    a.ejecutar(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(Comillas(tabla), Comillas(aparte)));
+    a.ejecutar(QString::fromUtf8(d.sql));
+    QStringList columnas;
+    QStringList valores;
+    for (const QString& columna : a.columna(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {tabla})) {
+        QString valor;
+        for (const Cambio& c : Cambios)
+            if (c.version > desde && c.catalogo == catalogo && tabla.compare(QLatin1String(c.tabla), Qt::CaseInsensitive) == 0 &&
+                c.columna && columna.compare(QLatin1String(c.columna), Qt::CaseInsensitive) == 0)
+                valor = QString::fromUtf8(c.valor);
+        if (valor.isEmpty() && viejas.contains(columna, Qt::CaseInsensitive))
+            valor = Comillas(columna);
+        if (valor.isEmpty())
+            continue;
+        columnas << Comillas(columna);
+        valores << valor;
+    }
+    a.ejecutar(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
+                   .arg(Comillas(tabla), columnas.join(QStringLiteral(", ")), valores.join(QStringLiteral(", ")), Comillas(aparte)));
+    a.ejecutar(QStringLiteral("DROP TABLE ") + Comillas(aparte));
+    if (!contador.isEmpty()) {
+        a.ejecutar(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT '%1', 0 "
+                                  "WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = '%1')")
+                       .arg(tabla));
+        a.ejecutar(QStringLiteral("UPDATE sqlite_sequence SET seq = MAX(seq, %1) WHERE name = '%2'").arg(contador.toLongLong()).arg(tabla));
+    }
+}
+
+bool Cambiada(const Definicion& d, Catalogo catalogo, int desde)
+{
+    if (d.desde > desde)
+        return true;
+    for (const Cambio& c : Cambios)
+        if (c.version > desde && c.catalogo == catalogo && qstrcmp(c.tabla, d.tabla) == 0)
+            return true;
+    return false;
+}
+
+void Crear(const QString& archivo, Catalogo catalogo)
+{
+    QString script = QStringLiteral("PRAGMA journal_mode=WAL; BEGIN;\n");
+    for (const Definicion* d : Definiciones(catalogo))
+        script += QString::fromUtf8(d->sql) + QLatin1Char('\n');
+    script += QStringLiteral("PRAGMA user_version=%1; COMMIT;").arg(Version);
+    try {
+        Archivo(archivo, true, 0).ejecutar(script);
+    } catch (const ErrorServidor& e) {
+        throw ErrorServidor(QStringLiteral("No se pudo crear el catálogo %1: %2").arg(QDir::toNativeSeparators(archivo), e.texto()));
+    }
 }
 
 } // namespace
 
 int VersionEsquema() { return Version; }
-
-QStringList CambiosEsquema(bool empresa, int desde)
-{
-    QStringList r;
-    for (const Cambio& c : Cambios)
-        if (c.empresa == empresa && c.version > desde)
-            r << QString::fromLatin1(c.sql);
-    return r;
-}
 
 void CrearCatalogos(const QString& carpeta)
 {
@@ -512,8 +683,47 @@ void CrearCatalogos(const QString& carpeta)
         if (QFileInfo::exists(ArchivoCatalogo(carpeta, c)))
             throw ErrorServidor(QStringLiteral("La carpeta de datos %1 ya tiene el catálogo %2")
                                     .arg(QDir::toNativeSeparators(carpeta), NombreCatalogo(c)));
-    Crear(ArchivoCatalogo(carpeta, Catalogo::Empresa), EsquemaEmpresa);
-    Crear(ArchivoCatalogo(carpeta, Catalogo::Sistema), EsquemaSistema);
+    Crear(ArchivoCatalogo(carpeta, Catalogo::Empresa), Catalogo::Empresa);
+    Crear(ArchivoCatalogo(carpeta, Catalogo::Sistema), Catalogo::Sistema);
+}
+
+bool ActualizarCatalogo(const QString& carpeta, Catalogo catalogo, int milisegundosEspera)
+{
+    const auto masNueva = [&] {
+        return ErrorServidor(QStringLiteral("El catálogo %1 de la carpeta %2 es de una versión más nueva del programa")
+                                 .arg(NombreCatalogo(catalogo), QDir::toNativeSeparators(carpeta)));
+    };
+    try {
+        // Closing the file undoes whatever was not committed.
+        Archivo a(ArchivoCatalogo(carpeta, catalogo), false, milisegundosEspera);
+        if (a.version() == Version)
+            return false;
+        if (a.version() > Version)
+            throw masNueva();
+        // Another program instance may be doing the same: the write lock first, then a second look.
+        a.ejecutar(QStringLiteral("BEGIN IMMEDIATE"));
+        const int desde = a.version();
+        if (desde > Version)
+            throw masNueva();
+        if (desde == Version)
+            return false;
+        for (const Definicion* d : Definiciones(catalogo)) {
+            if (a.columna(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+                          {QString::fromLatin1(d->tabla)})
+                    .isEmpty())
+                a.ejecutar(QString::fromUtf8(d->sql));
+            else if (Cambiada(*d, catalogo, desde))
+                Rehacer(a, *d, catalogo, desde);
+        }
+        a.ejecutar(QStringLiteral("PRAGMA user_version=%1").arg(Version));
+        a.ejecutar(QStringLiteral("COMMIT"));
+        return true;
+    } catch (const ErrorServidor& e) {
+        if (e.texto() == masNueva().texto())
+            throw;
+        throw ErrorServidor(QStringLiteral("No se pudo poner al día el catálogo %1 de la carpeta %2: %3")
+                                .arg(NombreCatalogo(catalogo), QDir::toNativeSeparators(carpeta), e.texto()));
+    }
 }
 
 } // namespace servidor

@@ -1,22 +1,20 @@
-// Cash receipts and the receivable ledger: numbering, storing a receipt with its cash and cheque
-// lines and its bank deposit, applying credits to a client's open documents and removing those
-// applications, and the look-ups and print rows of the receipt screen.
+// Cash receipts: numbering, storing a receipt with its cash and cheque lines and its bank
+// deposit, applying credits to a client's open documents and removing those applications, and
+// the look-ups and print rows of the receipt screen (zevGetCobrosRecibos, zevSetCobrosRecibos).
 //
-// The rules of the ledger:
-// - Numbers. A series with automatic numbering (TipoCorrelativo 'A') hands out its next free
-//   number (the first number after Correlativo that no document of the series holds) when asked
-//   with 0 or nothing, and accepts the number of a document it already holds (which is then
-//   shown); any other number is refused. A manual series takes the number typed, never 0.
-//   Storing refuses a number already held, so that of two cashiers handed the same number only
-//   the first to store keeps it; in an automatic series it also refuses anything but the next
-//   free number, so the series has no gaps. Correlativo is the highest number stored.
+// The rules of the receipts:
+// - Numbers. A receipt series with automatic numbering hands out its next free number when
+//   asked with 0 or nothing, and accepts the number of a document it already holds (which is
+//   then shown); any other number is refused. A manual series takes the number typed, never 0.
+//   Storing refuses a number already held and, in an automatic series, anything but the next
+//   free number (server/Series.h).
 // - A receipt is a credit document of the ledger (CXC_DOCUMENTOS, type 'A') plus its RECIBOS
 //   row. Its value is what was stored with it; its lines come afterwards, one command each, and
 //   may never add up to more than that value. A line in the receipt's own currency goes at
 //   rate 1, and every line's total is its amount times its rate, to the cent.
 // - Balances. A document's Saldo is its value less what was applied to it; a credit's Saldo
 //   (its unapplied amount) is its value less what it applied. Both change only together, by an
-//   application or its removal, in the same transaction.
+//   application or its removal, in the same transaction (server/Documentos.h).
 // - Applying takes a positive amount in cents, never more than the credit's unapplied amount
 //   nor the document's balance, from an active credit to an active charge of the same client
 //   and currency. Every refusal leaves everything unchanged.
@@ -25,14 +23,21 @@
 // - A deposit ("Operar Deposito en Bancos") needs an active account in the receipt's currency,
 //   a voucher number and date and an accounting rate above 0; it becomes a DEPOSITO of that
 //   account in process (BANCOS_MOVIMIENTOS), the receipt tied to it. A voucher number already
-//   on the account is refused unless the cashier ticked "No verificar Boleta".
+//   on the account is refused unless the cashier ticked "No verificar Boleta"
+//   (server/MovimientosBancarios.h).
+// - The voucher number is kept digit for digit: a numeric voucher (@Boleta) is made of digits
+//   only, however many, and is stored as those digits (0 or nothing: no voucher); a text voucher
+//   (@BoletaString, company parameter "BoletaString") is stored as typed.
 // - Every command is one transaction and every saving one takes the write lock when it starts,
 //   so two program instances never both spend the same available amount or number.
 
+#include "server/Documentos.h"
+#include "server/Guardado.h"
+#include "server/MovimientosBancarios.h"
 #include "server/Procedimientos.h"
+#include "server/Series.h"
 #include "server/Sesion.h"
 
-#include <QLocale>
 #include <cmath>
 #include <optional>
 
@@ -40,143 +45,10 @@ namespace servidor {
 
 namespace {
 
-// ----- refusals -------------------------------------------------------------------------------
-
-// A refusal found by a helper of a saving procedure; Guardando() answers it as the command's
-// refusal, which undoes what the command did.
-struct Negativa {
-    QString texto;
-};
-
-template <Tabla (*Manejar)(Sesion&, const Parametros&)>
-Tabla Guardando(Sesion& s, const Parametros& p)
-{
-    try {
-        return Manejar(s, p);
-    } catch (const Negativa& n) {
-        return Rechazo(n.texto);
-    }
-}
-
-// ----- amounts --------------------------------------------------------------------------------
-
-// Amounts are worked in whole cents. An amount with a fraction of a cent has no value.
-std::optional<qint64> Centavos(double valor)
-{
-    const double centavos = valor * 100;
-    const double redondo = std::round(centavos);
-    if (!std::isfinite(centavos) || std::abs(centavos - redondo) > 1e-3)
-        return std::nullopt;
-    return qint64(redondo);
-}
-
-// A stored amount, rounded to the cent.
-qint64 CentavosGuardados(const QVariant& valor) { return std::llround(valor.toDouble() * 100); }
-
-double Monto(qint64 centavos) { return double(centavos) / 100; }
-
-QString TextoMonto(qint64 centavos) { return QLocale(QLocale::English).toString(Monto(centavos), 'f', 2); }
-
-// An amount parameter in cents; one with a fraction of a cent is refused, naming what it is.
-qint64 MontoParametro(const Parametros& p, const char* nombre, const QString& que)
-{
-    const QString parametro = QString::fromLatin1(nombre);
-    const std::optional<qint64> centavos = Centavos(p.numero(parametro));
-    if (!centavos)
-        throw Negativa{QStringLiteral("%1 (%2) tiene más de dos decimales").arg(que, p.texto(parametro))};
-    return *centavos;
-}
-
-// ----- series and documents -------------------------------------------------------------------
-
-QString Nombre(const QString& serie, qint64 numero) { return serie + QLatin1Char('-') + QString::number(numero); }
-
-struct Serie {
-    bool existe = false;
-    bool manual = false;
-    qint64 correlativo = 0;
-    QString moneda;
-    QString documento;   // TIPO2: R receipt, F invoice...
-};
-
-Serie LeerSerie(Sesion& s, const QString& codigo)
-{
-    const Tabla t = s.consulta(QStringLiteral("SELECT TipoCorrelativo, Correlativo, IdMoneda, TIPO2 FROM sis.CXC_TRANSACCIONES "
-                                              "WHERE CODIGO = ?"),
-                               {codigo});
-    Serie serie;
-    if (t.filas.isEmpty())
-        return serie;
-    serie.existe = true;
-    serie.manual = t.valor(0, QStringLiteral("TipoCorrelativo")).toString().trimmed().compare(QLatin1String("M"), Qt::CaseInsensitive) == 0;
-    serie.correlativo = t.valor(0, QStringLiteral("Correlativo")).toLongLong();
-    serie.moneda = t.valor(0, QStringLiteral("IdMoneda")).toString();
-    serie.documento = t.valor(0, QStringLiteral("TIPO2")).toString().trimmed().toUpper();
-    return serie;
-}
-
-// The first number after the series' last one that no document of the series holds.
-qint64 SiguienteLibre(Sesion& s, const QString& serie, const Serie& datos)
-{
-    return s.valor(QStringLiteral("SELECT MIN(n) FROM (SELECT ?2 AS n UNION ALL "
-                                  "  SELECT Numero + 1 FROM emp.CXC_DOCUMENTOS WHERE CXC_Transaccion = ?1 AND Numero >= ?2) "
-                                  "WHERE NOT EXISTS (SELECT 1 FROM emp.CXC_DOCUMENTOS x WHERE x.CXC_Transaccion = ?1 AND x.Numero = n)"),
-                   {serie, datos.correlativo + 1})
-        .toLongLong();
-}
-
-struct Documento {
-    bool existe = false;
-    bool credito = false;   // type 'A': receipts, credit and payment notes
-    bool anulado = false;
-    QString cliente;
-    QString moneda;
-    qint64 valor = 0;
-    qint64 saldo = 0;
-    QString usuario;
-    QDateTime creado;
-};
-
-Documento LeerDocumento(Sesion& s, const QString& serie, qint64 numero)
-{
-    const Tabla t = s.consulta(QStringLiteral("SELECT Tipo, Estado, IdCliente, IdMoneda, Valor, Saldo, IdUsuarioCrea, FechaCrea "
-                                              "FROM emp.CXC_DOCUMENTOS WHERE CXC_Transaccion = ? AND Numero = ?"),
-                               {serie, numero});
-    Documento d;
-    if (t.filas.isEmpty())
-        return d;
-    d.existe = true;
-    d.credito = t.valor(0, QStringLiteral("Tipo")).toString().compare(QLatin1String("A"), Qt::CaseInsensitive) == 0;
-    d.anulado = t.valor(0, QStringLiteral("Estado")).toString().compare(QLatin1String("N"), Qt::CaseInsensitive) == 0;
-    d.cliente = t.valor(0, QStringLiteral("IdCliente")).toString();
-    d.moneda = t.valor(0, QStringLiteral("IdMoneda")).toString();
-    d.valor = CentavosGuardados(t.valor(0, QStringLiteral("Valor")));
-    d.saldo = CentavosGuardados(t.valor(0, QStringLiteral("Saldo")));
-    d.usuario = t.valor(0, QStringLiteral("IdUsuarioCrea")).toString();
-    d.creado = t.valor(0, QStringLiteral("FechaCrea")).toDateTime();
-    return d;
-}
-
-void CambiarSaldo(Sesion& s, const QString& serie, qint64 numero, qint64 centavos)
-{
-    s.modificar(QStringLiteral("UPDATE emp.CXC_DOCUMENTOS SET Saldo = ROUND(Saldo + ?, 2) WHERE CXC_Transaccion = ? AND Numero = ?"),
-                {Monto(centavos), serie, numero});
-}
-
 QString SerieDe(const Parametros& p) { return p.texto(QStringLiteral("Cxc_Transaccion")).trimmed(); }
 qint64 NumeroDe(const Parametros& p) { return p.entero(QStringLiteral("Numero")); }
-bool Marcado(const Parametros& p, const char* nombre)
-{
-    return p.texto(QString::fromLatin1(nombre)).trimmed().compare(QLatin1String("S"), Qt::CaseInsensitive) == 0;
-}
 
 // ----- look-ups of the receipt screen ---------------------------------------------------------
-
-// zevGetCobrosRecibos '01': the currency of a series (no row for an unknown series).
-Tabla MonedaSerie(Sesion& s, const Parametros& p)
-{
-    return s.consulta(QStringLiteral("SELECT IdMoneda AS Moneda FROM sis.CXC_TRANSACCIONES WHERE CODIGO = ?"), {SerieDe(p)});
-}
 
 // zevGetCobrosRecibos '09': the number to use, or why the number typed cannot be.
 Tabla NumeroAUsar(Sesion& s, const Parametros& p)
@@ -203,7 +75,7 @@ Tabla NumeroAUsar(Sesion& s, const Parametros& p)
         return respuesta(siguiente, QString());
     return respuesta(numero, QStringLiteral("El documento %1 no existe. En la serie %2 los números los asigna el sistema: "
                                             "deje el número en 0 para recibir el siguiente (%3)")
-                                 .arg(Nombre(serie, numero), serie)
+                                 .arg(NombreDocumento(serie, numero), serie)
                                  .arg(siguiente));
 }
 
@@ -217,7 +89,7 @@ Tabla Encabezado(Sesion& s, const Parametros& p)
         QStringLiteral("SELECT '' AS Error, d.IdMoneda, d.Fecha, c.NOMBRE AS Cliente, d.IdCliente, d.IdConcepto, k.Descripcion AS Concepto, "
                        "d.Descripcion AS Notas, d.Valor, r.IdBancoCuenta, "
                        "CASE WHEN r.IdBancoCuenta IS NULL THEN NULL ELSE COALESCE(b.Nombre || ' - ', '') || a.Cuenta || ' ' || a.Nombre END AS BancoCuenta, "
-                       "r.BoletaString, NULLIF(r.Boleta, 0) AS Boleta, r.FechaBoleta, d.IdUsuarioCrea AS Usuario, d.FechaCrea AS Fecha_Ingreso, "
+                       "r.BoletaString, r.Boleta, r.FechaBoleta, d.IdUsuarioCrea AS Usuario, d.FechaCrea AS Fecha_Ingreso, "
                        "d.FelSerie AS felSerie, d.FelNumero AS felNumero "
                        "FROM emp.CXC_DOCUMENTOS d "
                        "LEFT JOIN emp.RECIBOS r ON r.CXC_Transaccion = d.CXC_Transaccion AND r.Numero = d.Numero "
@@ -231,25 +103,6 @@ Tabla Encabezado(Sesion& s, const Parametros& p)
         return t;
     return Fila({{QStringLiteral("Error"), QStringLiteral("N")},
                  {QStringLiteral("IdMoneda"), s.valor(QStringLiteral("SELECT IdMoneda FROM sis.CXC_TRANSACCIONES WHERE CODIGO = ?"), {serie})}});
-}
-
-// zevGetCobrosRecibos '03': the cash lines of a receipt.
-Tabla LineasEfectivo(Sesion& s, const Parametros& p)
-{
-    return s.consulta(QStringLiteral("SELECT e.IdMoneda, COALESCE(m.Descripcion, e.IdMoneda) AS Moneda, e.Tasa AS TASA, e.Valor, e.Total "
-                                     "FROM emp.RECIBOS_EFECTIVO e LEFT JOIN emp.Monedas m ON m.IdMoneda = e.IdMoneda "
-                                     "WHERE e.CXC_Transaccion = ? AND e.Numero = ? ORDER BY e.IdTabla"),
-                      {SerieDe(p), NumeroDe(p)});
-}
-
-// zevGetCobrosRecibos '04': the cheque lines of a receipt.
-Tabla LineasCheques(Sesion& s, const Parametros& p)
-{
-    return s.consulta(QStringLiteral("SELECT c.IdMoneda, c.Banco, c.Numero_Ex, COALESCE(m.Descripcion, c.IdMoneda) AS Moneda, c.Tasa AS TASA, "
-                                     "c.Valor, c.Total "
-                                     "FROM emp.RECIBOS_CHEQUES c LEFT JOIN emp.Monedas m ON m.IdMoneda = c.IdMoneda "
-                                     "WHERE c.CXC_Transaccion = ? AND c.Numero = ? ORDER BY c.IdTabla"),
-                      {SerieDe(p), NumeroDe(p)});
 }
 
 // What a credit applied, one row per document paid (several applications to one document add
@@ -304,59 +157,31 @@ Tabla Impresion(Sesion& s, const Parametros& p)
         {SerieDe(p), NumeroDe(p)});
 }
 
-// zevGetClientes '03': a client's open documents in a currency, charges with a balance, oldest
-// first; Abono is the amount to apply, 0 to begin with.
-Tabla DocumentosAbiertos(Sesion& s, const Parametros& p)
-{
-    return s.consulta(QStringLiteral("SELECT d.CXC_Transaccion AS CxC_Transaccion, COALESCE(t.DESCRIPCION, d.CXC_Transaccion) AS Descripcion, "
-                                     "d.Numero, d.Fecha, d.Saldo, 0.0 AS Abono, d.FelSerie, d.FelNumero "
-                                     "FROM emp.CXC_DOCUMENTOS d LEFT JOIN sis.CXC_TRANSACCIONES t ON t.CODIGO = d.CXC_Transaccion "
-                                     "WHERE d.IdCliente = ? AND d.IdMoneda = ? AND d.Tipo = 'C' AND d.Estado = 'A' AND d.Saldo >= 0.005 "
-                                     "ORDER BY d.Fecha, d.CXC_Transaccion, d.Numero"),
-                      {p.texto(QStringLiteral("IdCliente")).trimmed(), p.texto(QStringLiteral("IdMoneda")).trimmed()});
-}
-
-// zevGetCajas '13': the receipt concepts.
-Tabla Conceptos(Sesion& s, const Parametros&)
-{
-    return s.consulta(QStringLiteral("SELECT Codigo, Descripcion FROM emp.CAJAS_CONCEPTOS WHERE Activo = 1 ORDER BY Codigo"));
-}
-
-// zevGetCajas '14': the banks that issue the cheques received.
-Tabla Bancos(Sesion& s, const Parametros&)
-{
-    return s.consulta(QStringLiteral("SELECT Codigo, Nombre FROM sis.BANCOS WHERE Activo = 1 ORDER BY Nombre COLLATE NOCASE"));
-}
-
-// zevGetBancosCatalogo '19': the company's active bank accounts in a currency.
-Tabla CuentasBancarias(Sesion& s, const Parametros& p)
-{
-    return s.consulta(QStringLiteral("SELECT c.IdBancoCuenta, COALESCE(b.Nombre || ' - ', '') || c.Cuenta || ' ' || c.Nombre AS BancoCuenta "
-                                     "FROM emp.BANCOS_CUENTAS c LEFT JOIN sis.BANCOS b ON b.Codigo = c.IdBanco "
-                                     "WHERE c.Activa = 1 AND c.IdMoneda = ? ORDER BY BancoCuenta COLLATE NOCASE"),
-                      {p.texto(QStringLiteral("IdMoneda")).trimmed()});
-}
-
 // ----- storing a receipt ----------------------------------------------------------------------
 
-// The bank deposit made with a receipt: checked, then recorded as a deposit in process; answers
-// the movement's number.
-qint64 Depositar(Sesion& s, const Parametros& p, const QString& recibo, const QString& moneda, qint64 valor, qint64 efectivo,
-                 const QString& usuario)
+// The digits of a numeric voucher (@Boleta) as sent; empty for none (nothing, Null or zeros). A
+// value that is not made of digits only is refused.
+QString BoletaNumerica(const Parametros& p)
 {
-    const qint64 cuenta = p.entero(QStringLiteral("IdBancoCuenta"));
-    if (cuenta <= 0)
-        throw Negativa{QStringLiteral("Seleccione la cuenta bancaria del depósito")};
-    const Tabla c = s.consulta(QStringLiteral("SELECT IdMoneda, Cuenta, Activa FROM emp.BANCOS_CUENTAS WHERE IdBancoCuenta = ?"), {cuenta});
-    if (c.filas.isEmpty() || !c.valor(0, QStringLiteral("Activa")).toBool())
-        throw Negativa{QStringLiteral("La cuenta bancaria %1 no existe o está inactiva").arg(cuenta)};
-    const QString numeroCuenta = c.valor(0, QStringLiteral("Cuenta")).toString();
-    const QString monedaCuenta = c.valor(0, QStringLiteral("IdMoneda")).toString();
-    if (monedaCuenta.compare(moneda, Qt::CaseInsensitive) != 0)
-        throw Negativa{QStringLiteral("La cuenta %1 es en %2 y el recibo en %3").arg(numeroCuenta, monedaCuenta, moneda)};
+    const QString boleta = p.texto(QStringLiteral("Boleta")).trimmed();
+    for (const QChar c : boleta)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            throw Negativa{QStringLiteral("La boleta %1 no es un número de boleta: escriba solo dígitos").arg(boleta)};
+    for (const QChar c : boleta)
+        if (c != QLatin1Char('0'))
+            return boleta;
+    return QString();
+}
+
+// The bank deposit made with a receipt: checked, then recorded as a deposit in process; answers
+// the movement's number. `boletaNumerica`: the digits of a numeric voucher, or empty.
+qint64 Depositar(Sesion& s, const Parametros& p, const QString& recibo, const QString& moneda, qint64 valor, qint64 efectivo,
+                 const QString& usuario, const QString& boletaNumerica)
+{
+    const CuentaBancaria cuenta = CuentaDeDeposito(s, p.entero(QStringLiteral("IdBancoCuenta")), moneda);
     QString boleta = p.texto(QStringLiteral("BoletaString")).trimmed();
-    if (boleta.isEmpty() && p.entero(QStringLiteral("Boleta")) > 0)
-        boleta = QString::number(p.entero(QStringLiteral("Boleta")));
+    if (boleta.isEmpty())
+        boleta = boletaNumerica;
     if (boleta.isEmpty())
         throw Negativa{QStringLiteral("Ingrese el número de la boleta del depósito")};
     const QString fecha = p.fecha(QStringLiteral("FechaBoleta"));
@@ -364,20 +189,10 @@ qint64 Depositar(Sesion& s, const Parametros& p, const QString& recibo, const QS
         throw Negativa{QStringLiteral("Ingrese una fecha de boleta Válida")};
     if (!(p.numero(QStringLiteral("TasaConta")) > 0))
         throw Negativa{QStringLiteral("La tasa contable no puede ser cero")};
-    if (!Marcado(p, "IgnoraBoleta")) {
-        const QVariant usada = s.valor(QStringLiteral("SELECT Fecha FROM emp.BANCOS_MOVIMIENTOS "
-                                                      "WHERE IdBancoCuenta = ? AND TRIM(Numero) = ? AND Estado <> 'N' LIMIT 1"),
-                                       {cuenta, boleta});
-        if (usada.isValid())
-            throw Negativa{QStringLiteral("La boleta %1 ya está registrada en la cuenta %2 (movimiento del %3)")
-                .arg(boleta, numeroCuenta, usada.toDateTime().toString(QStringLiteral("dd-MM-yyyy")))};
-    }
-    s.modificar(QStringLiteral("INSERT INTO emp.BANCOS_MOVIMIENTOS (Transaccion, IdBancoCuenta, Numero, Fecha, IdMoneda, Valor, vEfectivo, "
-                               "vCheques, Estado, Descripcion, IdUsuarioCrea, FechaCrea) "
-                               "VALUES ('DEPOSITO', ?, ?, ?, ?, ?, ?, ?, 'P', ?, ?, ?)"),
-                {cuenta, boleta, fecha, monedaCuenta, Monto(valor), Monto(efectivo), Monto(valor - efectivo),
-                 QStringLiteral("Deposito del recibo %1").arg(recibo), usuario, Sesion::Ahora()});
-    return s.ultimoId();
+    if (!Marcado(p, "IgnoraBoleta"))
+        VerificarBoleta(s, cuenta, boleta);
+    return RegistrarDeposito(s, {cuenta, boleta, fecha, efectivo, valor - efectivo, QStringLiteral("Deposito del recibo %1").arg(recibo),
+                                 usuario});
 }
 
 // zevSetCobrosRecibos '01': stores a new receipt.
@@ -385,7 +200,7 @@ Tabla GrabarRecibo(Sesion& s, const Parametros& p)
 {
     const QString serie = SerieDe(p);
     const qint64 numero = NumeroDe(p);
-    const QString recibo = Nombre(serie, numero);
+    const QString recibo = NombreDocumento(serie, numero);
     const Serie datos = LeerSerie(s, serie);
     if (!datos.existe)
         return Rechazo(QStringLiteral("La serie %1 no existe").arg(serie));
@@ -434,9 +249,10 @@ Tabla GrabarRecibo(Sesion& s, const Parametros& p)
     if (!conceptoNumerico ||
         !s.valor(QStringLiteral("SELECT Codigo FROM emp.CAJAS_CONCEPTOS WHERE Codigo = ? AND Activo = 1"), {concepto}).isValid())
         return Rechazo(QStringLiteral("Debe seleccionar un concepto"));
+    const QString boleta = BoletaNumerica(p);
 
     const QVariant movimiento =
-        Marcado(p, "NuevaBoleta") ? QVariant(Depositar(s, p, recibo, datos.moneda, valor, efectivo, usuario)) : QVariant();
+        Marcado(p, "NuevaBoleta") ? QVariant(Depositar(s, p, recibo, datos.moneda, valor, efectivo, usuario, boleta)) : QVariant();
     const QString ahora = Sesion::Ahora();
     s.modificar(QStringLiteral("INSERT INTO emp.CXC_DOCUMENTOS (CXC_Transaccion, Numero, Tipo, IdCliente, Fecha, Vence, IdMoneda, Valor, Saldo, "
                                "Descripcion, IdConcepto, IdVendedor, IdUsuarioCrea, FechaCrea) VALUES (?, ?, 'A', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -446,12 +262,12 @@ Tabla GrabarRecibo(Sesion& s, const Parametros& p)
     const QString fechaBoleta = p.fecha(QStringLiteral("FechaBoleta"));
     s.modificar(QStringLiteral("INSERT INTO emp.RECIBOS (CXC_Transaccion, Numero, IdBancoCuenta, Boleta, BoletaString, FechaBoleta, TasaConta, "
                                "Efectivo, Cheques, NuevaBoleta, IgnoraBoleta, IdMovBanco) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {serie, numero, cuenta > 0 ? QVariant(cuenta) : QVariant(), p.entero(QStringLiteral("Boleta")),
+                {serie, numero, cuenta > 0 ? QVariant(cuenta) : QVariant(), boleta.isEmpty() ? QVariant() : QVariant(boleta),
                  p.texto(QStringLiteral("BoletaString")).trimmed(), fechaBoleta.isEmpty() ? QVariant() : QVariant(fechaBoleta),
                  p.numero(QStringLiteral("TasaConta")), Monto(efectivo), Monto(cheques),
                  Marcado(p, "NuevaBoleta") ? QStringLiteral("S") : QStringLiteral("N"),
                  Marcado(p, "IgnoraBoleta") ? QStringLiteral("S") : QStringLiteral("N"), movimiento});
-    s.modificar(QStringLiteral("UPDATE sis.CXC_TRANSACCIONES SET Correlativo = MAX(Correlativo, ?) WHERE CODIGO = ?"), {numero, serie});
+    AnotarNumero(s, serie, numero);
     return Exito();
 }
 
@@ -460,7 +276,7 @@ Tabla GrabarLinea(Sesion& s, const Parametros& p, bool cheque)
 {
     const QString serie = SerieDe(p);
     const qint64 numero = NumeroDe(p);
-    const QString recibo = Nombre(serie, numero);
+    const QString recibo = NombreDocumento(serie, numero);
     const Documento d = LeerDocumento(s, serie, numero);
     if (!d.existe || !d.credito ||
         !s.valor(QStringLiteral("SELECT 1 FROM emp.RECIBOS WHERE CXC_Transaccion = ? AND Numero = ?"), {serie, numero}).isValid())
@@ -473,8 +289,8 @@ Tabla GrabarLinea(Sesion& s, const Parametros& p, bool cheque)
         return Rechazo(QStringLiteral("El recibo %1 es en %2, no en %3").arg(recibo, d.moneda, monedaRecibo));
     if (!s.valor(QStringLiteral("SELECT 1 FROM emp.Monedas WHERE IdMoneda = ?"), {moneda}).isValid())
         return Rechazo(QStringLiteral("La moneda %1 no existe").arg(moneda));
-    const QString banco = p.texto(QStringLiteral("Banco")).trimmed();
-    const QString numeroCheque = p.texto(QStringLiteral("NumeroEx")).trimmed();
+    const QString banco = cheque ? p.texto(QStringLiteral("Banco")).trimmed() : QString();
+    const QString numeroCheque = cheque ? p.texto(QStringLiteral("NumeroEx")).trimmed() : QString();
     if (cheque && banco.isEmpty())
         return Rechazo(QStringLiteral("Debe selccionar un banco"));
     if (cheque && numeroCheque.isEmpty())
@@ -524,10 +340,10 @@ Tabla Abonar(Sesion& s, const Parametros& p, const std::optional<QString>& clien
 {
     const QString serie = SerieDe(p);
     const qint64 numero = NumeroDe(p);
-    const QString credito = Nombre(serie, numero);
+    const QString credito = NombreDocumento(serie, numero);
     const QString serieDoc = p.texto(QStringLiteral("CCAbo")).trimmed();
     const qint64 numeroDoc = p.entero(QStringLiteral("NumAbo"));
-    const QString documento = Nombre(serieDoc, numeroDoc);
+    const QString documento = NombreDocumento(serieDoc, numeroDoc);
     const qint64 monto = MontoParametro(p, "Valor", QStringLiteral("El monto a abonar"));
     if (monto <= 0)
         return Rechazo(QStringLiteral("El monto a abonar debe ser mayor que cero"));
@@ -588,7 +404,7 @@ Tabla EliminarAbono(Sesion& s, const Parametros& p)
     const Tabla aplicado = s.consulta(QStringLiteral("SELECT COUNT(*) AS Filas, SUM(Valor) AS Total FROM emp.CXC_ABONOS") + donde, clave);
     const qint64 total = CentavosGuardados(aplicado.valor(0, QStringLiteral("Total")));
     if (aplicado.valor(0, QStringLiteral("Filas")).toLongLong() == 0)
-        return Rechazo(QStringLiteral("El recibo %1 no tiene abonos al documento %2").arg(Nombre(serie, numero), Nombre(serieDoc, numeroDoc)));
+        return Rechazo(QStringLiteral("El recibo %1 no tiene abonos al documento %2").arg(NombreDocumento(serie, numero), NombreDocumento(serieDoc, numeroDoc)));
     s.modificar(QStringLiteral("INSERT INTO emp.CXC_ABONOS_ELIMINADOS (CXC_Transaccion, Numero, CXC_Transaccion_Abo, Numero_Abo, Valor, "
                                "Fecha, IdUsuario, FechaCrea, IdUsuarioElimina, FechaElimina) "
                                "SELECT CXC_Transaccion, Numero, CXC_Transaccion_Abo, Numero_Abo, Valor, Fecha, IdUsuario, FechaCrea, ?, ? "
@@ -605,32 +421,34 @@ Tabla EliminarAbono(Sesion& s, const Parametros& p)
 
 void RegistrarRecibos(Registro& r)
 {
-    r.procedimiento(QStringLiteral("zevGetCobrosRecibos"), {QStringLiteral("Cxc_Transaccion"), QStringLiteral("Numero")})
-        .lee("01", MonedaSerie)
-        .lee("02", Encabezado)
-        .lee("03", LineasEfectivo)
-        .lee("04", LineasCheques)
-        .lee("05", Aplicaciones)
-        .lee("06", Disponible)
-        .lee("09", NumeroAUsar)
-        .lee("10", Impresion);
-    r.procedimiento(QStringLiteral("zevSetCobrosRecibos"),
-                    {QStringLiteral("Cxc_Transaccion"), QStringLiteral("Numero"), QStringLiteral("Fecha"), QStringLiteral("IdCliente"),
-                     QStringLiteral("IdMoneda"), QStringLiteral("Valor"), QStringLiteral("IdUsuario"), QStringLiteral("Concepto"),
-                     QStringLiteral("Descripcion"), QStringLiteral("IdBancoCuenta"), QStringLiteral("BoletaString"), QStringLiteral("Boleta"),
-                     QStringLiteral("Efectivo"), QStringLiteral("TasaConta"), QStringLiteral("Cheques"), QStringLiteral("FechaBoleta"),
-                     QStringLiteral("NuevaBoleta"), QStringLiteral("IgnoraBoleta"), QStringLiteral("MonTran"), QStringLiteral("Tasa"),
-                     QStringLiteral("Total"), QStringLiteral("Banco"), QStringLiteral("NumeroEx"), QStringLiteral("CCAbo"),
-                     QStringLiteral("NumAbo")})
-        .escribe("01", Guardando<GrabarRecibo>)
-        .escribe("02", Guardando<GrabarEfectivo>)
-        .escribe("03", Guardando<GrabarCheque>)
-        .escribe("04", Guardando<AbonarDesdeRecibo>)
-        .escribe("09", Guardando<AbonarDesdeCarga>)
-        .escribe("10", Guardando<EliminarAbono>);
-    r.procedimiento(QStringLiteral("zevGetClientes"), {QStringLiteral("IdCliente"), QStringLiteral("IdMoneda")}).lee("03", DocumentosAbiertos);
-    r.procedimiento(QStringLiteral("zevGetCajas"), {}).lee("13", Conceptos).lee("14", Bancos);
-    r.procedimiento(QStringLiteral("zevGetBancosCatalogo"), {QStringLiteral("IdMoneda")}).lee("19", CuentasBancarias);
+    r.procedimiento("zevGetCobrosRecibos")
+        .consulta("01", "SELECT IdMoneda AS Moneda FROM sis.CXC_TRANSACCIONES WHERE CODIGO = ?", {"Cxc_Transaccion"})
+        .lee("02", {"Cxc_Transaccion", "Numero"}, Encabezado)
+        .consulta("03",
+                  "SELECT e.IdMoneda, COALESCE(m.Descripcion, e.IdMoneda) AS Moneda, e.Tasa AS TASA, e.Valor, e.Total "
+                  "FROM emp.RECIBOS_EFECTIVO e LEFT JOIN emp.Monedas m ON m.IdMoneda = e.IdMoneda "
+                  "WHERE e.CXC_Transaccion = ? AND e.Numero = ? ORDER BY e.IdTabla",
+                  {"Cxc_Transaccion", "Numero"})
+        .consulta("04",
+                  "SELECT c.IdMoneda, c.Banco, c.Numero_Ex, COALESCE(m.Descripcion, c.IdMoneda) AS Moneda, c.Tasa AS TASA, c.Valor, c.Total "
+                  "FROM emp.RECIBOS_CHEQUES c LEFT JOIN emp.Monedas m ON m.IdMoneda = c.IdMoneda "
+                  "WHERE c.CXC_Transaccion = ? AND c.Numero = ? ORDER BY c.IdTabla",
+                  {"Cxc_Transaccion", "Numero"})
+        .lee("05", {"Cxc_Transaccion", "Numero"}, Aplicaciones)
+        .lee("06", {"Cxc_Transaccion", "Numero"}, Disponible)
+        .lee("09", {"Cxc_Transaccion", "Numero"}, NumeroAUsar)
+        .lee("10", {"Cxc_Transaccion", "Numero"}, Impresion);
+    r.procedimiento("zevSetCobrosRecibos")
+        .escribe("01",
+                 {"Numero", "Cxc_Transaccion", "Fecha", "IdCliente", "IdMoneda", "Valor", "IdUsuario", "Concepto", "Descripcion",
+                  "IdBancoCuenta", "BoletaString", "Boleta", "Efectivo", "TasaConta", "Cheques", "FechaBoleta", "NuevaBoleta",
+                  "IgnoraBoleta"},
+                 GrabarRecibo)
+        .escribe("02", {"Cxc_Transaccion", "Numero", "IdMoneda", "MonTran", "Valor", "Tasa", "Total"}, GrabarEfectivo)
+        .escribe("03", {"Cxc_Transaccion", "Numero", "IdMoneda", "Banco", "NumeroEx", "MonTran", "Valor", "Tasa", "Total"}, GrabarCheque)
+        .escribe("04", {"Cxc_Transaccion", "Numero", "IdCliente", "CCAbo", "NumAbo", "Valor", "IdUsuario"}, AbonarDesdeRecibo)
+        .escribe("09", {"Cxc_Transaccion", "Numero", "CCAbo", "NumAbo", "Valor", "IdUsuario"}, AbonarDesdeCarga)
+        .escribe("10", {"Cxc_Transaccion", "Numero", "CCAbo", "NumAbo", "IdUsuario"}, EliminarAbono);
 }
 
 } // namespace servidor

@@ -1,4 +1,13 @@
-// Users, the login, permissions, the menu and favourites.
+// Users, the login, permissions, the menu and favourites (zevGetUsuarios, zevSetUsuarios,
+// zevPermisos, zevGetMenu, zevSetMenu).
+//
+// The rules of access:
+// - A user logs in to a module with the password kept as a salted slow hash; an inactive user,
+//   or one without the module, is refused.
+// - An active administrator may open every option; any other active user the options granted,
+//   and the change of the own password. A special right inside an option is granted apart.
+// - A favourite belongs to one user; its number never meets a menu option's, so removing a
+//   favourite by number can only remove a favourite.
 
 #include "server/Claves.h"
 #include "server/Procedimientos.h"
@@ -47,26 +56,6 @@ Tabla IniciarSesion(Sesion& s, const Parametros& p)
                      u.valor(0, QStringLiteral("ResetPassword")).toBool() ? 1 : 0);
 }
 
-// zevGetUsuarios 'C': users that can be given access to something.
-Tabla UsuariosDisponibles(Sesion& s, const Parametros&)
-{
-    return s.consulta(QStringLiteral("SELECT IdUsuario, Nombre FROM sis.Usuarios WHERE Activo = 1 ORDER BY Nombre"));
-}
-
-// zevGetUsuarios 'G': users that can be made collectors.
-Tabla UsuariosNoCobradores(Sesion& s, const Parametros&)
-{
-    return s.consulta(QStringLiteral("SELECT IdUsuario AS IDUSUARIO, Nombre AS NOMBRE FROM sis.Usuarios "
-                                     "WHERE Activo = 1 AND EsCobrador = 0 ORDER BY Nombre"));
-}
-
-// zevGetUsuarios 'H': the collectors.
-Tabla Cobradores(Sesion& s, const Parametros&)
-{
-    return s.consulta(QStringLiteral("SELECT IdUsuario AS IDUSUARIO, Nombre AS NOMBRE FROM sis.Usuarios "
-                                     "WHERE EsCobrador = 1 ORDER BY Nombre"));
-}
-
 // zevSetUsuarios '02': a user changes the own password. ERROR 0: the current one is wrong.
 Tabla CambiarClave(Sesion& s, const Parametros& p)
 {
@@ -109,14 +98,6 @@ Tabla Permiso(Sesion& s, const Parametros& p)
     return Fila({{QStringLiteral("ERROR"), qlonglong(permitido ? 1 : 0)}});
 }
 
-// zevGetMenu 'A': the groups of a module.
-Tabla Grupos(Sesion& s, const Parametros& p)
-{
-    return s.consulta(QStringLiteral("SELECT IdMenu, Nombre FROM sis.Menu WHERE IdModulo = ? AND IdPadre IS NULL "
-                                     "ORDER BY Orden, IdMenu"),
-                      {p.texto(QStringLiteral("IdModulo"))});
-}
-
 // zevGetMenu 'B': the options of a group the user may open; group "FV", the user's favourites
 // (numbered by the favourite, which is what removing one takes).
 Tabla OpcionesDeGrupo(Sesion& s, const Parametros& p)
@@ -134,15 +115,6 @@ Tabla OpcionesDeGrupo(Sesion& s, const Parametros& p)
                                      "WHERE m.IdModulo = ?2 AND m.IdPadre = ?3 AND ") +
                           QLatin1String(OpcionPermitida) + QStringLiteral(" ORDER BY m.Orden, m.IdMenu"),
                       valores);
-}
-
-// zevGetMenu 'C': options of any group whose name or code holds the text.
-Tabla BuscarOpciones(Sesion& s, const Parametros& p)
-{
-    return s.consulta(QStringLiteral("SELECT IdTabla, IdMenu, Nombre FROM sis.Menu "
-                                     "WHERE IdModulo = ?1 AND IdPadre IS NOT NULL AND (contiene(Nombre, ?2) OR contiene(IdMenu, ?2)) "
-                                     "ORDER BY Nombre"),
-                      {p.texto(QStringLiteral("IdModulo")), p.texto(QStringLiteral("Consulta")).trimmed()});
 }
 
 // zevSetMenu 'A': adds an option to the user's favourites (once).
@@ -167,24 +139,26 @@ Tabla QuitarFavorito(Sesion& s, const Parametros& p)
 
 void RegistrarSeguridad(Registro& r)
 {
-    r.procedimiento(QStringLiteral("zevGetUsuarios"), {QStringLiteral("IdUsuario"), QStringLiteral("Contrasena"), QStringLiteral("Modulo")})
-        .lee("03", IniciarSesion)
-        .lee("C", UsuariosDisponibles)
-        .lee("G", UsuariosNoCobradores)
-        .lee("H", Cobradores);
-    r.procedimiento(QStringLiteral("zevSetUsuarios"), {QStringLiteral("IdUsuario"), QStringLiteral("Clave"), QStringLiteral("Nueva")})
-        .escribe("02", CambiarClave)
-        .escribe("B", MarcarCobrador);
-    r.procedimiento(QStringLiteral("zevPermisos"), {QStringLiteral("Usuario"), QStringLiteral("IdMenu"), QStringLiteral("Especial")})
-        .lee(Permiso);
-    r.procedimiento(QStringLiteral("zevGetMenu"),
-                    {QStringLiteral("IdModulo"), QStringLiteral("IdPadre"), QStringLiteral("IdUsuario"), QStringLiteral("Consulta")})
-        .lee("A", Grupos)
-        .lee("B", OpcionesDeGrupo)
-        .lee("C", BuscarOpciones);
-    r.procedimiento(QStringLiteral("zevSetMenu"), {QStringLiteral("IdUsuario"), QStringLiteral("IdTabla")})
-        .escribe("A", AgregarFavorito)
-        .escribe("B", QuitarFavorito);
+    r.procedimiento("zevGetUsuarios")
+        .lee("03", {"IdUsuario", "Contrasena", "Modulo"}, IniciarSesion)
+        // Users that can be given access to something.
+        .consulta("C", "SELECT IdUsuario, Nombre FROM sis.Usuarios WHERE Activo = 1 ORDER BY Nombre")
+        // Users that can be made collectors.
+        .consulta("G", "SELECT IdUsuario AS IDUSUARIO, Nombre AS NOMBRE FROM sis.Usuarios WHERE Activo = 1 AND EsCobrador = 0 ORDER BY Nombre")
+        // The collectors.
+        .consulta("H", "SELECT IdUsuario AS IDUSUARIO, Nombre AS NOMBRE FROM sis.Usuarios WHERE EsCobrador = 1 ORDER BY Nombre");
+    r.procedimiento("zevSetUsuarios").escribe("02", {"IdUsuario", "Clave", "Nueva"}, CambiarClave).escribe("B", {"IdUsuario"}, MarcarCobrador);
+    r.procedimiento("zevPermisos").lee(SinOpcion, {"Usuario", "IdMenu", "Especial"}, Permiso);
+    r.procedimiento("zevGetMenu")
+        // The groups of a module.
+        .consulta("A", "SELECT IdMenu, Nombre FROM sis.Menu WHERE IdModulo = ? AND IdPadre IS NULL ORDER BY Orden, IdMenu", {"IdModulo"})
+        .lee("B", {"IdPadre", "IdUsuario", "IdModulo"}, OpcionesDeGrupo)
+        // Options of any group whose name or code holds the text.
+        .consulta("C",
+                  "SELECT IdTabla, IdMenu, Nombre FROM sis.Menu "
+                  "WHERE IdModulo = ?1 AND IdPadre IS NOT NULL AND (contiene(Nombre, ?2) OR contiene(IdMenu, ?2)) ORDER BY Nombre",
+                  {"IdModulo", "Consulta"});
+    r.procedimiento("zevSetMenu").escribe("A", {"IdUsuario", "IdTabla"}, AgregarFavorito).escribe("B", {"IdTabla"}, QuitarFavorito);
 }
 
 } // namespace servidor

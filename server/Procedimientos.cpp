@@ -1,9 +1,11 @@
 #include "server/Procedimientos.h"
 
+#include "server/Guardado.h"
 #include "server/Sesion.h"
 
 #include <QDate>
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 
 namespace servidor {
@@ -16,8 +18,23 @@ Parametros::Parametros(const QList<Parametro>& lista)
         valores_.insert(p.nombre.toLower(), p);
 }
 
+Parametros::Parametros(const QList<Parametro>& lista, const QString& procedimiento, const QString& opcion,
+                       const QStringList& declarados)
+    : Parametros(lista)
+{
+    procedimiento_ = procedimiento;
+    opcion_ = opcion;
+    declarados_ = declarados;
+    conDeclarados_ = true;
+}
+
 const Parametro* Parametros::buscar(const QString& nombre) const
 {
+    if (conDeclarados_ && !declarados_.contains(nombre, Qt::CaseInsensitive))
+        throw ErrorServidor(opcion_.isEmpty()
+                                ? QStringLiteral("El procedimiento %1 lee el parámetro @%2, que no declara").arg(procedimiento_, nombre)
+                                : QStringLiteral("El procedimiento %1 lee el parámetro @%2, que su opción '%3' no declara")
+                                      .arg(procedimiento_, nombre, opcion_));
     const auto i = valores_.constFind(nombre.toLower());
     return i == valores_.cend() ? nullptr : &i.value();
 }
@@ -96,72 +113,104 @@ QString Parametros::patron(const QString& nombre) const
     return QLatin1Char('%') + t + QLatin1Char('%');
 }
 
+QVariant Parametros::enlace(const QString& nombre) const
+{
+    const Parametro* p = buscar(nombre);
+    if (!p || p->tipo == Parametro::Tipo::Nulo)
+        return QString();
+    if (p->tipo == Parametro::Tipo::Texto)
+        return p->valor.trimmed();
+    bool ok = false;
+    const qlonglong entero = p->valor.toLongLong(&ok);
+    if (ok)
+        return entero;
+    const bool soloDigitos = !p->valor.isEmpty() && std::all_of(p->valor.cbegin(), p->valor.cend(), [](QChar c) {
+        return c.isDigit() || c == QLatin1Char('-') || c == QLatin1Char('+');
+    });
+    const double real = QLocale::c().toDouble(p->valor, &ok);
+    return ok && !soloDigitos ? QVariant(real) : QVariant(p->valor);
+}
+
 // ----- procedures -----------------------------------------------------------------------------
 
-Procedimiento::Procedimiento(const QString& nombre, const QStringList& parametros)
-    : nombre_(nombre), parametros_(parametros)
-{
-}
+Procedimiento::Procedimiento(const QString& nombre) : nombre_(nombre) {}
 
-void Procedimiento::agregarParametros(const QStringList& parametros)
+Procedimiento& Procedimiento::agregar(const char* opcion, Nombres parametros, Opcion o)
 {
-    for (const QString& p : parametros)
-        if (!parametros_.contains(p, Qt::CaseInsensitive))
-            parametros_ << p;
-}
-
-Procedimiento& Procedimiento::lee(const char* opcion, Manejador manejador)
-{
-    conOpcion_ = true;
-    opciones_ << Opcion{QString::fromUtf8(opcion), manejador, false};
+    const bool conCodigo = opcion != SinOpcion;
+    if (!opciones_.isEmpty() && conCodigo != conOpcion_)
+        throw ErrorServidor(QStringLiteral("El procedimiento %1 mezcla opciones con una llamada sin opción").arg(nombre_));
+    o.codigo = conCodigo ? QString::fromUtf8(opcion) : QString();
+    for (const Opcion& otra : std::as_const(opciones_))
+        if (otra.codigo.compare(o.codigo, Qt::CaseInsensitive) == 0)
+            throw ErrorServidor(QStringLiteral("La opción '%1' del procedimiento %2 está registrada dos veces").arg(o.codigo, nombre_));
+    for (const char* p : parametros)
+        o.parametros << QString::fromLatin1(p);
+    conOpcion_ = conCodigo;
+    opciones_ << o;
     return *this;
 }
 
-Procedimiento& Procedimiento::escribe(const char* opcion, Manejador manejador)
+Procedimiento& Procedimiento::consulta(const char* opcion, const char* sql, Nombres parametros)
 {
-    conOpcion_ = true;
-    opciones_ << Opcion{QString::fromUtf8(opcion), manejador, true};
-    return *this;
+    Opcion o;
+    o.consulta = QString::fromUtf8(sql);
+    return agregar(opcion, parametros, o);
 }
 
-Procedimiento& Procedimiento::lee(Manejador manejador)
+Procedimiento& Procedimiento::lee(const char* opcion, Nombres parametros, Manejador manejador)
 {
-    opciones_ << Opcion{QString(), manejador, false};
-    return *this;
+    Opcion o;
+    o.manejador = manejador;
+    return agregar(opcion, parametros, o);
 }
 
-Procedimiento& Procedimiento::escribe(Manejador manejador)
+Procedimiento& Procedimiento::escribe(const char* opcion, Nombres parametros, Manejador manejador)
 {
-    opciones_ << Opcion{QString(), manejador, true};
-    return *this;
+    Opcion o;
+    o.manejador = manejador;
+    o.escribe = true;
+    return agregar(opcion, parametros, o);
 }
 
-const Procedimiento::Opcion& Procedimiento::resolver(const Parametros& parametros, const QList<Parametro>& lista) const
+const Procedimiento::Opcion& Procedimiento::resolver(const QList<Parametro>& lista) const
 {
-    for (const Parametro& p : lista) {
-        const bool conocido = (conOpcion_ && p.nombre.compare(QLatin1String("Opcion"), Qt::CaseInsensitive) == 0) ||
-                              parametros_.contains(p.nombre, Qt::CaseInsensitive);
-        if (!conocido)
-            throw ErrorServidor(QStringLiteral("@%1 no es un parámetro del procedimiento %2").arg(p.nombre, nombre_));
+    auto esOpcion = [](const Parametro& p) { return p.nombre.compare(QLatin1String("Opcion"), Qt::CaseInsensitive) == 0; };
+    if (opciones_.isEmpty())
+        throw ErrorServidor(QStringLiteral("El procedimiento %1 no tiene opciones registradas").arg(nombre_));
+    const Opcion* elegida = nullptr;
+    if (!conOpcion_) {
+        elegida = &opciones_.first();
+    } else {
+        const auto opcion = std::find_if(lista.cbegin(), lista.cend(), esOpcion);
+        if (opcion == lista.cend() || opcion->tipo == Parametro::Tipo::Nulo)
+            throw ErrorServidor(QStringLiteral("Falta la opción (@Opcion) del procedimiento %1").arg(nombre_));
+        const QString codigo = opcion->valor.trimmed();
+        for (const Opcion& o : opciones_)
+            if (o.codigo.compare(codigo, Qt::CaseInsensitive) == 0)
+                elegida = &o;
+        if (!elegida)
+            throw ErrorServidor(QStringLiteral("La opción '%1' no existe en el procedimiento %2").arg(codigo, nombre_));
     }
-    if (!conOpcion_)
-        return opciones_.first();
-    if (parametros.esNulo(QStringLiteral("Opcion")))
-        throw ErrorServidor(QStringLiteral("Falta la opción (@Opcion) del procedimiento %1").arg(nombre_));
-    const QString codigo = parametros.texto(QStringLiteral("Opcion")).trimmed();
-    for (const Opcion& o : opciones_)
-        if (o.codigo.compare(codigo, Qt::CaseInsensitive) == 0)
-            return o;
-    throw ErrorServidor(QStringLiteral("La opción '%1' no existe en el procedimiento %2").arg(codigo, nombre_));
+    for (const Parametro& p : lista) {
+        if ((conOpcion_ && esOpcion(p)) || elegida->parametros.contains(p.nombre, Qt::CaseInsensitive))
+            continue;
+        if (!conOpcion_)
+            throw ErrorServidor(QStringLiteral("@%1 no es un parámetro del procedimiento %2").arg(p.nombre, nombre_));
+        throw ErrorServidor(
+            QStringLiteral("@%1 no es un parámetro del procedimiento %2 en la opción '%3'").arg(p.nombre, nombre_, elegida->codigo));
+    }
+    return *elegida;
 }
 
-Procedimiento& Registro::procedimiento(const QString& nombre, const QStringList& parametros)
+// ----- the registry ---------------------------------------------------------------------------
+
+Procedimiento& Registro::procedimiento(const char* nombre)
 {
-    const auto i = porNombre_.find(nombre.toLower());
-    if (i == porNombre_.end())
-        return porNombre_.insert(nombre.toLower(), Procedimiento(nombre, parametros)).value();
-    i->agregarParametros(parametros);
-    return i.value();
+    const QString n = QString::fromLatin1(nombre);
+    if (porNombre_.contains(n.toLower()))
+        throw ErrorServidor(QStringLiteral("El procedimiento %1 está registrado dos veces").arg(n));
+    return porNombre_.insert(n.toLower(), Procedimiento(n)).value();
 }
 
 const Procedimiento* Registro::buscar(const QString& nombre) const
@@ -170,30 +219,74 @@ const Procedimiento* Registro::buscar(const QString& nombre) const
     return i == porNombre_.cend() ? nullptr : &i.value();
 }
 
+QList<const Procedimiento*> Registro::todos() const
+{
+    QStringList nombres = porNombre_.keys();
+    nombres.sort();
+    QList<const Procedimiento*> r;
+    for (const QString& n : std::as_const(nombres))
+        r << &porNombre_.find(n).value();
+    return r;
+}
+
+Tabla Registro::llamar(Sesion& sesion, const Comando& comando) const
+{
+    const Procedimiento* p = buscar(comando.procedimiento);
+    if (!p)
+        throw ErrorServidor(QStringLiteral("El procedimiento %1 no existe").arg(comando.procedimiento));
+    const Procedimiento::Opcion& opcion = p->resolver(comando.parametros);
+    const Parametros parametros(comando.parametros, p->nombre(), opcion.codigo, opcion.parametros);
+    Transaccion transaccion(sesion, opcion.escribe);
+    Tabla r;
+    try {
+        if (opcion.manejador) {
+            r = opcion.manejador(sesion, parametros);
+        } else {
+            QVariantList valores;
+            for (const QString& nombre : opcion.parametros)
+                valores << parametros.enlace(nombre);
+            r = sesion.consulta(opcion.consulta, valores);
+        }
+    } catch (const Negativa& n) {
+        if (!opcion.escribe)
+            throw ErrorServidor(n.texto);
+        r = Rechazo(n.texto);
+    }
+    if (!r.revertir)
+        transaccion.confirmar();
+    return r;
+}
+
 const Registro& Procedimientos()
 {
     static const Registro registro = [] {
         Registro r;
-        RegistrarSeguridad(r);
-        RegistrarCatalogos(r);
-        RegistrarRecibos(r);
+        RegistrarProcedimientos(r);
         return r;
     }();
     return registro;
 }
 
-Tabla LlamarProcedimiento(Sesion& sesion, const Comando& comando)
+Tabla LlamarProcedimiento(Sesion& sesion, const Comando& comando) { return Procedimientos().llamar(sesion, comando); }
+
+QStringList DescribirProcedimientos(const Registro& registro)
 {
-    const Procedimiento* p = Procedimientos().buscar(comando.procedimiento);
-    if (!p)
-        throw ErrorServidor(QStringLiteral("El procedimiento %1 no existe").arg(comando.procedimiento));
-    const Parametros parametros(comando.parametros);
-    const Procedimiento::Opcion& opcion = p->resolver(parametros, comando.parametros);
-    Transaccion transaccion(sesion, opcion.escribe);
-    Tabla r = opcion.manejador(sesion, parametros);
-    if (!r.revertir)
-        transaccion.confirmar();
-    return r;
+    QStringList lineas;
+    for (const Procedimiento* p : registro.todos())
+        for (const Procedimiento::Opcion& o : p->opciones()) {
+            QStringList partes;
+            if (p->conOpcion())
+                partes << QStringLiteral("@Opcion='%1'").arg(o.codigo);
+            for (const QString& parametro : o.parametros)
+                partes << QLatin1Char('@') + parametro;
+            QString linea = p->nombre();
+            if (!partes.isEmpty())
+                linea += QLatin1Char(' ') + partes.join(QStringLiteral(", "));
+            if (o.escribe)
+                linea += QStringLiteral("  -- graba");
+            lineas << linea;
+        }
+    return lineas;
 }
 
 } // namespace servidor

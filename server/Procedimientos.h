@@ -1,24 +1,33 @@
 #pragma once
 // The stored procedures of the embedded company server.
 //
-// Each procedure is registered once, with the parameters it accepts and, for those called with
-// an option code (@Opcion), one handler per option. Handlers are grouped by subject in the
-// Proc*.cpp files, each with its own registering function listed in Procedimientos.cpp. Adding
-// a procedure or an option is one handler and one line in its subject's registering function:
+// Adding a procedure file: create server/Proc<Subject>.cpp (it is picked up by the build as it
+// is) and define in it, in namespace servidor, `void Registrar<Subject>(Registro& r)`, which
+// registers the file's procedures; the build calls every file's registering function. A
+// procedure is registered by one file only, all its options together. Each new option's command
+// text, as the screen sends it, joins ComandosDelPrograma in tests/tst_servidor_procedimientos.cpp
+// (a test checks that every option is there); `cobros-sql --procedimientos` lists them all.
 //
-//     r.procedimiento("zevGetMonedas", {"Opcion"})
-//         .lee("A", MonedasActivas)
-//         .lee("03", MonedaBase);
+// Each option declares the parameters it takes (@Opcion is implicit); a call with any other is
+// refused, naming it. Names compare without regard to letter case:
 //
-// A handler that only reads is registered with lee(), one that writes with escribe() (its
-// transaction takes the write lock at once). A saving handler answers Exito() or Rechazo(text);
-// a refusal undoes whatever the command changed. A procedure whose options belong to several
-// subjects (zevGetClientes) is registered by each of them with the parameters its options take.
+//     r.procedimiento("zevGetMonedas")
+//         .consulta("A", "SELECT IdMoneda, Descripcion FROM emp.Monedas WHERE Activa = 1")
+//         .consulta("I", "SELECT IdMoneda, Descripcion FROM emp.Monedas WHERE IdMoneda = ?", {"IdMoneda"})
+//         .lee("03", {"Fecha"}, MonedaBase)
+//         .escribe("04", {"IdMoneda", "Tasa"}, CambiarTasa);
+//
+// consulta() answers one SELECT whose "?" take the named parameters in that order; lee() runs a
+// handler that only reads; escribe() one that saves, in a transaction that takes the write lock
+// at once. A saving handler answers Exito() or Rechazo(text), or throws Negativa
+// (server/Guardado.h): a refusal undoes whatever the command changed. A procedure called without
+// an option code registers its one handler with SinOpcion in place of the code.
 
 #include "server/Comando.h"
 #include "server/Tabla.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -29,10 +38,15 @@ namespace servidor {
 class Sesion;
 
 // The parameters of one call, by name without regard to case. An absent parameter reads as
-// Null; a Null reads as empty text or 0.
+// Null; a Null reads as empty text or 0. Reading a parameter the option does not declare is a
+// defect of the procedure, refused as an ErrorServidor that says so.
 class Parametros {
 public:
+    // The parameters of a call, without the check of what is read.
     explicit Parametros(const QList<Parametro>& lista);
+    // The parameters of a call to an option of a procedure that declares `declarados`.
+    Parametros(const QList<Parametro>& lista, const QString& procedimiento, const QString& opcion,
+               const QStringList& declarados);
 
     bool tiene(const QString& nombre) const;
     bool esNulo(const QString& nombre) const;
@@ -48,52 +62,70 @@ public:
     QVariant valor(const QString& nombre) const;
     // A text parameter read as a search pattern "%text%" for LIKE.
     QString patron(const QString& nombre) const;
+    // The value as a one-SELECT option binds it: a number written plainly as a number (as text
+    // when it is a whole number too long for 64 bits), a text without its surrounding blanks, an
+    // absent or Null parameter as empty text.
+    QVariant enlace(const QString& nombre) const;
 
 private:
     const Parametro* buscar(const QString& nombre) const;
     QHash<QString, Parametro> valores_;
+    QString procedimiento_;
+    QString opcion_;
+    QStringList declarados_;
+    bool conDeclarados_ = false;
 };
 
 using Manejador = Tabla (*)(Sesion&, const Parametros&);
+using Nombres = std::initializer_list<const char*>;
+
+// The option code of a procedure called without one.
+inline constexpr const char* SinOpcion = nullptr;
 
 class Procedimiento {
 public:
     struct Opcion {
-        QString codigo;
+        QString codigo;            // empty for a procedure without option code
+        QStringList parametros;    // what the option takes, besides @Opcion
         Manejador manejador = nullptr;
+        QString consulta;          // the SELECT of a one-SELECT option
         bool escribe = false;
     };
 
-    Procedimiento(const QString& nombre, const QStringList& parametros);
+    explicit Procedimiento(const QString& nombre);
 
-    // Handlers by option code (compared without regard to letter case, as written: '01' is
-    // not '1').
-    Procedimiento& lee(const char* opcion, Manejador manejador);
-    Procedimiento& escribe(const char* opcion, Manejador manejador);
-    // The handler of a procedure called without an option code.
-    Procedimiento& lee(Manejador manejador);
-    Procedimiento& escribe(Manejador manejador);
+    // Options by code (compared without regard to letter case, as written: '01' is not '1'),
+    // or SinOpcion. Registering a code twice, or mixing options with SinOpcion, is an
+    // ErrorServidor.
+    Procedimiento& consulta(const char* opcion, const char* sql, Nombres parametros = {});
+    Procedimiento& lee(const char* opcion, Nombres parametros, Manejador manejador);
+    Procedimiento& escribe(const char* opcion, Nombres parametros, Manejador manejador);
 
     const QString& nombre() const { return nombre_; }
-    // Accepts more parameters: those of another subject's options.
-    void agregarParametros(const QStringList& parametros);
-    // The handler for a call: an unknown parameter or option, or a missing option, is an
-    // ErrorServidor naming it.
-    const Opcion& resolver(const Parametros& parametros, const QList<Parametro>& lista) const;
+    const QList<Opcion>& opciones() const { return opciones_; }
+    bool conOpcion() const { return conOpcion_; }
+    // The option a call runs: a missing or unknown option, or a parameter the option does not
+    // take, is an ErrorServidor naming it.
+    const Opcion& resolver(const QList<Parametro>& lista) const;
 
 private:
+    Procedimiento& agregar(const char* opcion, Nombres parametros, Opcion o);
     QString nombre_;
-    QStringList parametros_;
     QList<Opcion> opciones_;
     bool conOpcion_ = false;
 };
 
 class Registro {
 public:
-    // The procedure of that name, made on first use; later uses add their parameters.
-    Procedimiento& procedimiento(const QString& nombre, const QStringList& parametros);
+    // A new procedure; a name already registered (in any letter case) is an ErrorServidor.
+    Procedimiento& procedimiento(const char* nombre);
     // Null for an unknown procedure.
     const Procedimiento* buscar(const QString& nombre) const;
+    // Every procedure, by name without regard to case.
+    QList<const Procedimiento*> todos() const;
+
+    // Runs a procedure call on a session, in one transaction; the caller holds none.
+    Tabla llamar(Sesion& sesion, const Comando& comando) const;
 
 private:
     QHash<QString, Procedimiento> porNombre_;   // by name in lower case
@@ -102,13 +134,15 @@ private:
 // Every procedure of the server.
 const Registro& Procedimientos();
 
-// Runs a procedure call on a session; the caller holds no transaction.
+// Runs a procedure call of the server on a session; the caller holds no transaction.
 Tabla LlamarProcedimiento(Sesion& sesion, const Comando& comando);
 
-// The registering function of each subject.
-void RegistrarSeguridad(Registro& r);   // users, login, permissions, menu and favourites
-void RegistrarCatalogos(Registro& r);   // parameters, ledger accounts, clients, currencies,
-                                        // salespeople, El Salvador codes, invoice series
-void RegistrarRecibos(Registro& r);     // cash receipts, applications and the receivable ledger
+// One line per procedure and option, with the parameters it takes, sorted: what the server
+// answers, as `cobros-sql --procedimientos` lists it.
+QStringList DescribirProcedimientos(const Registro& registro = Procedimientos());
+
+// Calls every procedure file's registering function (made by the build from the Proc*.cpp
+// files, in file-name order).
+void RegistrarProcedimientos(Registro& r);
 
 } // namespace servidor

@@ -153,6 +153,7 @@ QString ArchivoCatalogo(const QString& carpeta, Catalogo catalogo)
 struct Sesion::Privado {
     sqlite3* db = nullptr;
     Catalogo catalogo = Catalogo::Empresa;
+    int milisegundosEspera = 30000;
     QHash<QString, sqlite3_stmt*> preparadas;
 
     ~Privado()
@@ -263,7 +264,8 @@ Sesion::Sesion(const QString& carpeta, Catalogo catalogo, int segundosEspera) : 
                                     .arg(QDir::toNativeSeparators(carpeta), NombreCatalogo(c)));
     if (sqlite3_open_v2(":memory:", &d->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
         throw ErrorServidor(QStringLiteral("No se pudo abrir el servidor de datos: %1").arg(d->error()));
-    sqlite3_busy_timeout(d->db, (segundosEspera > 0 ? segundosEspera : 30) * 1000);
+    d->milisegundosEspera = (segundosEspera > 0 ? segundosEspera : 30) * 1000;
+    sqlite3_busy_timeout(d->db, d->milisegundosEspera);
     sqlite3_create_function(d->db, "getdate", 0, SQLITE_UTF8, nullptr, FuncionGetDate, nullptr, nullptr);
     sqlite3_create_function(d->db, "contiene", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, FuncionContiene,
                             nullptr, nullptr);
@@ -274,23 +276,13 @@ Sesion::Sesion(const QString& carpeta, Catalogo catalogo, int segundosEspera) : 
         actualizar(carpeta, c);
 }
 
-// A catalog made by an older version of the program gets what the later versions added; one
-// made by a newer version is refused rather than misread.
+// A catalog made by an older version of the program is brought up to date (server/Esquema.h);
+// one made by a newer version is refused rather than misread.
 void Sesion::actualizar(const QString& carpeta, Catalogo c)
 {
     const QString alias = c == Catalogo::Empresa ? QStringLiteral("emp") : QStringLiteral("sis");
-    auto version = [&] { return valor(QStringLiteral("PRAGMA %1.user_version").arg(alias)).toInt(); };
-    if (version() == VersionEsquema())
-        return;
-    if (version() > VersionEsquema())
-        throw ErrorServidor(QStringLiteral("El catálogo %1 de la carpeta %2 es de una versión más nueva del programa")
-                                .arg(NombreCatalogo(c), QDir::toNativeSeparators(carpeta)));
-    Transaccion t(*this, true);
-    const int desde = version();
-    for (const QString& sql : CambiosEsquema(c == Catalogo::Empresa, desde))
-        modificar(QString(sql).replace(QStringLiteral("{c}"), alias));
-    modificar(QStringLiteral("PRAGMA %1.user_version=%2").arg(alias).arg(VersionEsquema()));
-    t.confirmar();
+    if (valor(QStringLiteral("PRAGMA %1.user_version").arg(alias)).toInt() != VersionEsquema())
+        ActualizarCatalogo(carpeta, c, d->milisegundosEspera);
 }
 
 Sesion::~Sesion() = default;

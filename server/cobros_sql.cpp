@@ -5,12 +5,15 @@
 //   cobros-sql --data DIR [--comun] "COMMAND"  runs commands (or one per line from standard
 //                                              input) and prints each result as tab-separated
 //                                              lines under a header line
+//   cobros-sql --procedimientos                lists the procedures the server answers, one
+//                                              line per option with the parameters it takes
 //
 // A refused command prints its reason on standard error; the tool then goes on with the next
 // one and ends with exit code 1.
 
 #include "server/Demo.h"
 #include "server/Esquema.h"
+#include "server/Procedimientos.h"
 #include "server/Sesion.h"
 #include "server/Version.h"
 
@@ -88,10 +91,23 @@ int main(int argc, char** argv)
     const QCommandLineOption vacia(QStringLiteral("init"), QStringLiteral("Crea los dos catálogos vacíos en la carpeta."));
     const QCommandLineOption comun(QStringLiteral("comun"),
                                    QStringLiteral("Conecta al catálogo compartido Sistema_Zev en lugar de BrevaluxionOne."));
-    opciones.addOptions({datos, demo, vacia, comun});
+    const QCommandLineOption procedimientos(QStringLiteral("procedimientos"),
+                                            QStringLiteral("Lista los procedimientos del servidor con sus opciones y parámetros."));
+    opciones.addOptions({datos, demo, vacia, comun, procedimientos});
     opciones.addPositionalArgument(QStringLiteral("comando"),
                                    QStringLiteral("Comandos a ejecutar; sin ellos, uno por línea de la entrada estándar."));
     opciones.process(aplicacion);
+
+    if (opciones.isSet(procedimientos)) {
+        try {
+            for (const QString& linea : servidor::DescribirProcedimientos())
+                salida << linea << '\n';
+        } catch (const servidor::ErrorServidor& e) {
+            errores << e.texto() << '\n';
+            return 2;
+        }
+        return 0;
+    }
 
     const QString carpeta = opciones.value(datos);
     if (carpeta.isEmpty()) {

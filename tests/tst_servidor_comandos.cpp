@@ -1,11 +1,13 @@
 // The embedded company server's reading of command texts: every form the program writes them
-// in, malformed texts, unknown procedures, options and parameters, and the plain statements.
-#include "kit/Operacion.h"
+// in, malformed texts, unknown procedures, options and parameters (each option takes its own),
+// the one-SELECT options, and the plain statements.
 #include "DialogosPrueba.h"
+#include "ReciboPrueba.h"
 #include "ServidorPrueba.h"
 #include "app/AppState.h"
 #include "data/DbGateway.h"
 #include "server/Comando.h"
+#include "server/Procedimientos.h"
 #include "server/Sesion.h"
 
 #include <QtTest>
@@ -28,6 +30,36 @@ QString Describir(const servidor::Comando& c)
         partes << QLatin1Char('@') + p.nombre + QLatin1Char('=') + valor;
     }
     return partes.join(QLatin1Char(' '));
+}
+
+// The text of the ErrorServidor the work throws; empty when it throws none.
+template <typename Trabajo>
+QString ErrorDe(Trabajo trabajo)
+{
+    try {
+        trabajo();
+    } catch (const servidor::ErrorServidor& e) {
+        return e.texto();
+    }
+    return QString();
+}
+
+// A row of a table as its values joined by "|" (Null as NULL).
+QString Fila(const servidor::Tabla& t, int fila)
+{
+    QStringList valores;
+    for (const QVariant& v : t.filas.value(fila))
+        valores << (v.isValid() ? v.toString() : QStringLiteral("NULL"));
+    return valores.join(QLatin1Char('|'));
+}
+
+// A receipt header as the receipt screen sends it, with more text after it.
+QString Cabecera(const QString& mas = QString())
+{
+    return QStringLiteral("Exec zevSetCobrosRecibos @Opcion='01',@Numero=101,@Cxc_transaccion='RC',@Fecha='2026-12-01',@IdCliente='00001',"
+                          "@IdMoneda='GTQ',@Valor=500,@IdUsuario='cajero',@Concepto='1',@Descripcion='',@IdBancoCuenta=0,@BoletaString='',"
+                          "@Boleta=0,@Efectivo=500,@TasaConta=1,@Cheques=0,@FechaBoleta=NULL,@NuevaBoleta='N',@IgnoraBoleta='N'") +
+           mas;
 }
 
 QString ErrorDeAnalisis(const QString& texto)
@@ -165,7 +197,7 @@ private slots:
         QTest::newRow("sin opcion") << "Exec zevGetMonedas" << "Falta la opción (@Opcion) del procedimiento zevGetMonedas";
         QTest::newRow("opcion nula") << "Exec zevGetMonedas @Opcion=NULL" << "Falta la opción (@Opcion) del procedimiento zevGetMonedas";
         QTest::newRow("parametro ajeno") << "Exec zevGetMonedas @Opcion='A', @IdCliente='1'"
-                                         << "@IdCliente no es un parámetro del procedimiento zevGetMonedas";
+                                         << "@IdCliente no es un parámetro del procedimiento zevGetMonedas en la opción 'A'";
         QTest::newRow("numero que no es") << "Exec zevSetMenu @Opcion='A', @IdUsuario='x', @IdTabla='abc'"
                                           << "El valor 'abc' del parámetro @IdTabla no es un número";
         QTest::newRow("tabla inexistente") << "SELECT * FROM NoHay" << "Error en la instrucción: no such table: NoHay";
@@ -188,6 +220,113 @@ private slots:
         QCOMPARE(obtenido, error);
     }
 
+    // Each option takes its own parameters, named without regard to letter case (@Opcion is
+    // always there): a parameter of another option, of another procedure or of none is refused
+    // before anything runs, naming the parameter, the procedure and the option.
+    void parametrosDeCadaOpcion_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("error");   // empty: accepted
+        QTest::newRow("de otra opcion") << "Exec zevGetCobrosRecibos @Opcion='01', @Cxc_Transaccion='RC', @Valor=5"
+                                        << "@Valor no es un parámetro del procedimiento zevGetCobrosRecibos en la opción '01'";
+        QTest::newRow("numero en la moneda de la serie") << "Exec zevGetCobrosRecibos @Opcion='01', @Cxc_Transaccion='RC', @Numero=101"
+                                                         << "@Numero no es un parámetro del procedimiento zevGetCobrosRecibos en la opción '01'";
+        QTest::newRow("banco en una linea de efectivo")
+            << "Exec zevSetCobrosRecibos @Opcion='02',@Cxc_transaccion='RC',@Numero=101,@IdMoneda='GTQ',@Banco='Banrural',@MonTran='GTQ',"
+               "@Valor=10,@Tasa=1,@Total=10"
+            << "@Banco no es un parámetro del procedimiento zevSetCobrosRecibos en la opción '02'";
+        QTest::newRow("cliente en la carga") << "Exec zevSetCobrosRecibos @Opcion='09',@Cxc_Transaccion='RC',@Numero=101,@IdCliente='00001',"
+                                                "@CCAbo='FA',@NumAbo=501,@Valor=10"
+                                             << "@IdCliente no es un parámetro del procedimiento zevSetCobrosRecibos en la opción '09'";
+        QTest::newRow("de otra opcion al grabar") << Cabecera(QStringLiteral(",@CCAbo='FA'"))
+                                                  << "@CCAbo no es un parámetro del procedimiento zevSetCobrosRecibos en la opción '01'";
+        QTest::newRow("de la busqueda en los documentos") << "Exec zevGetClientes @Opcion='03', @IdCliente='00001', @IdMoneda='GTQ', @Consulta=''"
+                                                          << "@Consulta no es un parámetro del procedimiento zevGetClientes en la opción '03'";
+        QTest::newRow("desconocido") << "Exec zevGetClientes @OPCION = 'I', @IDCLIENTE='00001', @Nada=1"
+                                     << "@Nada no es un parámetro del procedimiento zevGetClientes en la opción 'I'";
+        QTest::newRow("opcion sin opciones") << "Exec zevGetParametro @Parametro='SFUnica', @Opcion='A'"
+                                             << "@Opcion no es un parámetro del procedimiento zevGetParametro";
+        QTest::newRow("en mayusculas") << "Exec zevGetCobrosRecibos @OPCION='01', @CXC_TRANSACCION='RC'" << "";
+        QTest::newRow("en minusculas") << "Exec zevGetCobrosRecibos @opcion='09', @cxc_transaccion='RC', @numero=0" << "";
+        QTest::newRow("cabecera como la escribe la pantalla") << Cabecera() << "";
+        QTest::newRow("linea de cheque") << "Exec zevSetCobrosRecibos @Opcion='03',@Cxc_transaccion='RC',@Numero=101,@IdMoneda='GTQ',"
+                                            "@Banco='Banrural',@NumeroEx='77',@MonTran='GTQ',@Valor=10,@Tasa=1,@Total=10"
+                                         << "";
+        QTest::newRow("sin opcion, letra distinta") << "Exec zevPermisos @USUARIO='sys', @IDMENU='KM2', @ESPECIAL=''" << "";
+    }
+    void parametrosDeCadaOpcion()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, error);
+        ServidorPrueba srv;
+        SembrarRecibos(srv);
+        servidor::Sesion s(srv.carpeta(), servidor::Catalogo::Empresa);
+        const QString documentos = QStringLiteral("SELECT COUNT(*) FROM emp.CXC_DOCUMENTOS");
+        const qlonglong antes = s.valor(documentos).toLongLong();
+        QCOMPARE(ErrorDe([&] { s.ejecutar(texto); }), error);
+        if (!error.isEmpty())
+            QCOMPARE(s.valor(documentos).toLongLong(), antes);
+    }
+
+    // The one-SELECT form binds the option's parameters in the order it declares them, whatever
+    // their order in the call: a number as a number (one too long for 64 bits as its digits), a
+    // text without its surrounding blanks, an absent or Null parameter as empty text.
+    void consultaDeUnaLinea_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("fila");   // Uno|typeof(Uno)|Dos|typeof(Dos), or the refusal
+        QTest::newRow("textos") << "Exec zevPrueba @Opcion='A', @Uno=' abc ', @Dos='x y'" << "abc|text|x y|text";
+        QTest::newRow("otro orden") << "Exec zevPrueba @Dos='b', @Opcion='A', @Uno='a'" << "a|text|b|text";
+        QTest::newRow("otra letra") << "Exec zevPrueba @OPCION='a', @uno='a', @DOS='b'" << "a|text|b|text";
+        QTest::newRow("numero entero") << "Exec zevPrueba @Opcion='A', @Uno=12, @Dos=-3" << "12|integer|-3|integer";
+        QTest::newRow("numero con decimales") << "Exec zevPrueba @Opcion='A', @Uno=1500.5, @Dos=.5" << "1500.5|real|0.5|real";
+        QTest::newRow("veinte digitos") << "Exec zevPrueba @Opcion='A', @Uno=12345678901234567890, @Dos=1"
+                                        << "12345678901234567890|text|1|integer";
+        QTest::newRow("ausente y nulo") << "Exec zevPrueba @Opcion='A', @Dos=NULL" << "|text||text";
+        QTest::newRow("sin parametros") << "Exec zevPrueba @Opcion='B'" << "1";
+        QTest::newRow("parametro de otra opcion") << "Exec zevPrueba @Opcion='B', @Uno='a'"
+                                                  << "@Uno no es un parámetro del procedimiento zevPrueba en la opción 'B'";
+        QTest::newRow("parametro desconocido") << "Exec zevPrueba @Opcion='A', @Tres='a'"
+                                               << "@Tres no es un parámetro del procedimiento zevPrueba en la opción 'A'";
+    }
+    void consultaDeUnaLinea()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, fila);
+        servidor::Registro registro;
+        registro.procedimiento("zevPrueba")
+            .consulta("A", "SELECT ? AS Uno, typeof(?1) AS TipoUno, ? AS Dos, typeof(?2) AS TipoDos", {"Uno", "Dos"})
+            .consulta("B", "SELECT 1 AS Uno");
+        ServidorPrueba srv;
+        servidor::Sesion s(srv.carpeta(), servidor::Catalogo::Empresa);
+        servidor::Tabla t;
+        const QString error = ErrorDe([&] { t = registro.llamar(s, servidor::AnalizarComando(texto)); });
+        QCOMPARE(error.isEmpty() ? Fila(t, 0) : error, fila);
+        QVERIFY(error.isEmpty() ? t.filas.size() == 1 : t.filas.isEmpty());
+    }
+
+    // The registry refuses what would make a call ambiguous or a handler read blindly: a
+    // procedure or an option registered twice (two files registering the same procedure), an
+    // option mixed with a call without one, and a handler reading a parameter its option does
+    // not declare.
+    void registroRechazaLoAmbiguo()
+    {
+        servidor::Registro r;
+        r.procedimiento("zevUno").consulta("A", "SELECT 1 AS X");
+        QCOMPARE(ErrorDe([&] { r.procedimiento("ZEVUNO"); }), QStringLiteral("El procedimiento ZEVUNO está registrado dos veces"));
+        QCOMPARE(ErrorDe([&] { r.procedimiento("zevDos").consulta("01", "SELECT 1 AS X").consulta("01", "SELECT 2 AS X"); }),
+                 QStringLiteral("La opción '01' del procedimiento zevDos está registrada dos veces"));
+        QCOMPARE(ErrorDe([&] { r.procedimiento("zevTres").consulta("A", "SELECT 1 AS X").consulta(servidor::SinOpcion, "SELECT 2 AS X"); }),
+                 QStringLiteral("El procedimiento zevTres mezcla opciones con una llamada sin opción"));
+        r.procedimiento("zevCuatro").lee("B", {"Uno"}, [](servidor::Sesion&, const servidor::Parametros& p) {
+            return servidor::Fila({{QStringLiteral("X"), p.texto(QStringLiteral("Otro"))}});
+        });
+        ServidorPrueba srv;
+        servidor::Sesion s(srv.carpeta(), servidor::Catalogo::Empresa);
+        QCOMPARE(ErrorDe([&] { r.llamar(s, servidor::AnalizarComando(QStringLiteral("Exec zevCuatro @Opcion='B', @Uno=1"))); }),
+                 QStringLiteral("El procedimiento zevCuatro lee el parámetro @Otro, que su opción 'B' no declara"));
+    }
+
     void instruccionesDelPrograma()
     {
         App() = AppState{};
@@ -206,8 +345,9 @@ private slots:
         srv.sistema(QStringLiteral("INSERT INTO Usuarios (IdUsuario, Nombre, Clave) VALUES ('sys', 'Sistema', 'x')"));
         auto correr = [&](const QString& texto) {
             Resultado r;
-            if (!DbGateway::Operacion([&] { r = DbGateway::Ejecutar(texto); }))
-                qWarning("falló: %s", qPrintable(texto));
+            const QString error = DbGateway::Intentar([&] { r = DbGateway::Ejecutar(texto); });
+            if (!error.isEmpty())
+                QTest::qFail(qPrintable(texto + QStringLiteral(": ") + error), __FILE__, __LINE__);
             return r;
         };
         auto columna = [](Resultado r, const QString& nombre) {

@@ -1,16 +1,17 @@
 // The demo company and the cobros-sql tool: what an operator logging in to the demo finds, and
 // the tool administrators and scripts use on a data folder.
-#include "kit/Operacion.h"
 #include "DialogosPrueba.h"
 #include "ServidorPrueba.h"
 #include "app/AppState.h"
 #include "data/DbGateway.h"
 #include "data/Rutinas.h"
+#include "server/Procedimientos.h"
 
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <source_location>
 
 namespace {
 
@@ -25,15 +26,24 @@ QString Herramienta()
     return QDir(qEnvironmentVariable("COBROS_BINARIOS")).filePath(QStringLiteral("cobros-sql"));
 }
 
-Salida CobrosSql(const QStringList& argumentos, const QByteArray& entrada = QByteArray())
+// Runs cobros-sql (built with the tests) to its end. A tool that cannot be started, crashes or
+// runs past a minute fails the test where the helper was called.
+Salida CobrosSql(const QStringList& argumentos, const QByteArray& entrada = QByteArray(),
+                 std::source_location lugar = std::source_location::current())
 {
+    auto fallar = [&](const QString& texto) {
+        QTest::qFail(qPrintable(texto + QStringLiteral(": cobros-sql ") + argumentos.join(QLatin1Char(' '))), lugar.file_name(),
+                     int(lugar.line()));
+        return Salida{};
+    };
     QProcess p;
     p.start(Herramienta(), argumentos);
     if (!p.waitForStarted())
-        return {};
+        return fallar(QStringLiteral("No arrancó ") + Herramienta() + QStringLiteral(" (") + p.errorString() + QLatin1Char(')'));
     p.write(entrada);
     p.closeWriteChannel();
-    p.waitForFinished(60000);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
+        return fallar(QStringLiteral("No terminó bien (") + QString::fromUtf8(p.readAllStandardError()) + QLatin1Char(')'));
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
 
@@ -43,10 +53,14 @@ QString Login(const QString& usuario, const QString& clave)
            QStringLiteral(", @Contrasena=") + Sql::Texto(clave) + QStringLiteral(", @Modulo='IK'");
 }
 
-Resultado Correr(const QString& comando)
+// Runs one command on its own company connection, as the screens do; a failure fails the test
+// where the helper was called.
+Resultado Correr(const QString& comando, std::source_location lugar = std::source_location::current())
 {
     Resultado r;
-    DbGateway::Operacion([&] { r = DbGateway::Ejecutar(comando); });
+    const QString error = DbGateway::Intentar([&] { r = DbGateway::Ejecutar(comando); });
+    if (!error.isEmpty())
+        QTest::qFail(qPrintable(comando + QStringLiteral(": ") + error), lugar.file_name(), int(lugar.line()));
     return r;
 }
 
@@ -72,8 +86,7 @@ private slots:
 
     void cobrosSqlCreaLaDemoYAtiendeElLogin()
     {
-        if (!QFileInfo(Herramienta()).isExecutable())
-            QSKIP("cobros-sql no está en COBROS_BINARIOS");
+        QVERIFY2(QFileInfo(Herramienta()).isExecutable(), qPrintable(Herramienta()));
         QTemporaryDir dir;
         const QString carpeta = dir.filePath(QStringLiteral("demo"));
         const Salida creada = CobrosSql({QStringLiteral("--data"), carpeta, QStringLiteral("--init-demo")});
@@ -94,8 +107,7 @@ private slots:
 
     void cobrosSqlLeeComandosYReportaRechazos()
     {
-        if (!QFileInfo(Herramienta()).isExecutable())
-            QSKIP("cobros-sql no está en COBROS_BINARIOS");
+        QVERIFY2(QFileInfo(Herramienta()).isExecutable(), qPrintable(Herramienta()));
         QTemporaryDir dir;
         QCOMPARE(CobrosSql({QStringLiteral("--data"), dir.path(), QStringLiteral("--init")}).codigo, 0);
         const QByteArray guion = "-- datos de prueba\n"
@@ -120,6 +132,18 @@ private slots:
         const Salida sinCatalogos = CobrosSql({QStringLiteral("--data"), dir.filePath(QStringLiteral("nada")), QStringLiteral("SELECT 1")});
         QCOMPARE(sinCatalogos.codigo, 2);
         QVERIFY(sinCatalogos.errores.contains(QLatin1String("nada")));
+    }
+
+    // The tool answers the same procedures as the program: every procedure file registered in
+    // both.
+    void cobrosSqlTieneLosProcedimientos()
+    {
+        QVERIFY2(QFileInfo(Herramienta()).isExecutable(), qPrintable(Herramienta()));
+        const Salida lista = CobrosSql({QStringLiteral("--procedimientos")});
+        QCOMPARE(lista.codigo, 0);
+        QCOMPARE(lista.errores, QString());
+        QCOMPARE(lista.salida.split(QLatin1Char('\n'), Qt::SkipEmptyParts), servidor::DescribirProcedimientos());
+        QVERIFY(lista.salida.contains(QLatin1String("zevGetCobrosRecibos @Opcion='01', @Cxc_Transaccion\n")));
     }
 
     void usuariosDeLaDemo_data()
@@ -170,7 +194,7 @@ private slots:
     {
         ServidorPrueba srv(ServidorPrueba::Contenido::Demo);
         Resultado empresa;
-        DbGateway::Operacion([&] { empresa = DbGateway::AbrirEstatico(QStringLiteral("SELECT * FROM SYSDATA")); });
+        QCOMPARE(DbGateway::Intentar([&] { empresa = DbGateway::AbrirEstatico(QStringLiteral("SELECT * FROM SYSDATA")); }), QString());
         QCOMPARE(empresa.filas(), 1);
         QCOMPARE(empresa.texto(QStringLiteral("MONEDA_VENTA")), QStringLiteral("GTQ"));
         QCOMPARE(empresa.texto(QStringLiteral("IKVER")), QStringLiteral("1.0.0.320"));

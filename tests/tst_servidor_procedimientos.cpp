@@ -1,13 +1,16 @@
 // The procedures of the embedded company server that the login, the menu, the password change,
 // the shared look-ups and the lookup dialogs call, each checked through the gateway with the
-// command texts those screens send.
-#include "kit/Operacion.h"
+// command texts those screens send; and every command text the program sends, accepted by the
+// server as written.
 #include "DialogosPrueba.h"
 #include "ServidorPrueba.h"
 #include "app/AppState.h"
 #include "data/DbGateway.h"
+#include "server/Comando.h"
+#include "server/Procedimientos.h"
 
 #include <QtTest>
+#include <source_location>
 
 namespace {
 
@@ -46,33 +49,110 @@ void Sembrar(const ServidorPrueba& srv)
                                "INSERT INTO VENDEDORES (IdVendedor, Nombre, Activo) VALUES ('V09', 'Retirado', 0);"));
 }
 
-// Runs one command on the company connection, as the screens do.
-Resultado Correr(const QString& comando, const QString& modo = QString(), int segundos = 0)
+// Every command text the program sends (app/, kit/, receipts/), with sample values, by what it
+// does.
+const QList<QPair<const char*, const char*>>& ComandosDelPrograma()
+{
+    static const QList<QPair<const char*, const char*>> comandos = {
+        // Login, menu, permissions, password, bulk load (app/).
+        {"login", "Exec zevGetUsuarios @Opcion='03', @IdUsuario='sys', @Contrasena='demo', @Modulo='IK'"},
+        {"usuarios disponibles", "EXEC zevGetUsuarios @OPCION='C'"},
+        {"cobradores", "Exec zevGetUsuarios @OPCION = 'H'"},
+        {"usuarios no cobradores", "Exec zevGetUsuarios @OPCION='G'"},
+        {"marcar cobrador", "Exec zevSetUsuarios @OPCION='B', @IDUSUARIO='cajero'"},
+        {"cambio de clave", "Exec zevSetUsuarios @IDUSUARIO='cajero', @CLAVE='demo', @NUEVA='otra', @OPCION='02'"},
+        {"permiso", "Exec zevPermisos @USUARIO='cajero', @IDMENU='KM2', @Especial=''"},
+        {"grupos del menu", "Exec zevGetMenu @Opcion = 'A', @IdModulo = 'IK'"},
+        {"opciones de un grupo", "Exec zevGetMenu @Opcion = 'B', @IdPadre = 'KM', @IdUsuario='cajero', @IdModulo = 'IK'"},
+        {"buscar opciones", "Exec zevGetMenu @Opcion = 'C', @Consulta = 'recibo', @IdModulo = 'IK'"},
+        {"agregar favorito", "Exec zevSetMenu @Opcion='A', @IdUsuario='cajero', @IdTabla=7"},
+        {"quitar favorito", "Exec zevSetMenu @Opcion='B', @IdTabla=1000001"},
+        {"carga de abonos",
+         "Exec zevSetCobrosRecibos @Opcion='09',@Cxc_Transaccion='RC',@Numero=1001,@CCAbo='FC',"
+         "@NumAbo=1001,@Valor=100"},
+        // Shared routines and lookup dialogs.
+        {"parametro", "Exec zevGetParametro @Parametro='BoletaString'"},
+        {"nombre de cuenta", "Exec zevGetContaCuentas @Opcion='07', @IdCuenta='1.1.01.001'"},
+        {"buscar cuentas", "Exec zevGetContaCuentas @Opcion='03', @Cuenta='caja'"},
+        {"cliente", "EXEC zevGetClientes @OPCION = 'I', @IDCLIENTE='00001'"},
+        {"monedas activas", "Exec zevGetMonedas @OPCION='A'"},
+        {"moneda base", "Exec zevGetMonedas @Opcion='03'"},
+        {"todas las monedas", "Exec zevGetMonedas @Opcion='01'"},
+        {"monedas del filtro", "Exec zevGetMonedas @Opcion='F'"},
+        {"dialogo de clientes", "Exec zevGetClientesI @Opcion = 'A', @Consulta = 'TIENDA'"},
+        {"busqueda de clientes", "Exec zevGetClientes @Opcion='04', @Consulta='tienda'"},
+        {"codigos postales", "Exec zevGetFESalvador @Opcion=3, @Consulta='san'"},
+        {"tipos de establecimiento", "Exec zevGetFESalvador @Opcion=2"},
+        {"series de facturas", "Exec zevGetCCFacturas @Opcion=1, @Consulta='F'"},
+        {"vendedores", "Exec zevGetVendedores @Opcion='B', @Consulta='a'"},
+        // The cash receipt.
+        {"conceptos", "Exec zevGetCajas @Opcion='13'"},
+        {"bancos", "Exec zevGetCajas @Opcion='14'"},
+        {"cuentas bancarias", "Exec zevGetBancosCatalogo @Opcion='19', @IdMoneda='GTQ'"},
+        {"moneda de la serie", "Exec zevGetCobrosRecibos @Opcion='01', @Cxc_Transaccion='RC'"},
+        {"numero a usar", "Exec zevGetCobrosRecibos @Opcion='09', @Cxc_Transaccion='RC', @Numero=0"},
+        {"encabezado", "Exec zevGetCobrosRecibos @Opcion='02', @Cxc_Transaccion='RC', @Numero=1001"},
+        {"lineas de efectivo", "Exec zevGetCobrosRecibos @Opcion='03', @Cxc_Transaccion='RC', @Numero=1001"},
+        {"lineas de cheques", "Exec zevGetCobrosRecibos @Opcion='04', @Cxc_Transaccion='RC', @Numero=1001"},
+        {"aplicaciones", "Exec zevGetCobrosRecibos @Opcion='05', @Cxc_Transaccion='RC', @Numero=1001"},
+        {"disponible", "Exec zevGetCobrosRecibos @Opcion='06', @Cxc_Transaccion='RC', @Numero=1001"},
+        {"impresion", "Exec zevGetCobrosRecibos @Opcion = '10', @CXC_Transaccion='RC', @Numero=1001"},
+        {"documentos abiertos", "Exec zevGetClientes @Opcion='03', @IdCliente='00001', @IdMoneda='GTQ'"},
+        {"cabecera",
+         "Exec zevSetCobrosRecibos @Opcion='01',@Numero=0,@Cxc_transaccion='RC',@Fecha='2026-12-01',"
+         "@IdCliente='00001',@IdMoneda='GTQ',@Valor=150,@IdUsuario='cajero',@Concepto='1',@Descripcion='',"
+         "@IdBancoCuenta=1,@BoletaString='',@Boleta=12345678901234567890,@Efectivo=150,@TasaConta=1,@Cheques=0,"
+         "@FechaBoleta='2026-12-02',@NuevaBoleta='S',@IgnoraBoleta='N'"},
+        {"linea de efectivo",
+         "Exec zevSetCobrosRecibos @Opcion='02',@Cxc_transaccion='RC',@Numero=1001,@IdMoneda='GTQ',"
+         "@MonTran='GTQ',@Valor=10,@Tasa=1,@Total=10"},
+        {"linea de cheque",
+         "Exec zevSetCobrosRecibos @Opcion='03',@Cxc_transaccion='RC',@Numero=1001,@IdMoneda='GTQ',"
+         "@Banco='Banco de Occidente',@NumeroEx='55012',@MonTran='GTQ',@Valor=10,@Tasa=1,@Total=10"},
+        {"abonar",
+         "Exec zevSetCobrosRecibos @Opcion='04',@Cxc_Transaccion='RC',@Numero=1001,@IdCliente='00001',"
+         "@CCAbo='FC',@NumAbo=1001,@Valor=100"},
+        {"eliminar abono",
+         "Exec zevSetCobrosRecibos @Opcion='10',@Cxc_Transaccion='RC',@Numero=1001,@CCAbo='FC',"
+         "@NumAbo=1001,@IdUsuario='cajero'"},
+    };
+    return comandos;
+}
+
+// Runs one command on its own company connection, as the screens do. A refusal or a failure
+// fails the test where the helper was called, and answers an empty result.
+Resultado Correr(const QString& comando, const QString& modo = QString(), int segundos = 0,
+                 std::source_location lugar = std::source_location::current())
 {
     Resultado r;
-    if (!DbGateway::AbrirConexion(modo, segundos))
-        return r;
+    QString error;
     try {
+        DbGateway::Abrir(modo, segundos);
         r = DbGateway::Ejecutar(comando);
     } catch (const ErrorBD& e) {
-        qWarning("%s: %s", qPrintable(comando), qPrintable(e.texto()));
+        error = e.texto();
     }
     DbGateway::CerrarConexion();
+    if (!error.isEmpty())
+        QTest::qFail(qPrintable(comando + QStringLiteral(": ") + error), lugar.file_name(), int(lugar.line()));
     return r;
 }
 
-QString Error(const QString& comando)
+// Runs a command the server must refuse and answers its refusal; a command that is done fails
+// the test where the helper was called.
+QString Rechazo(const QString& comando, std::source_location lugar = std::source_location::current())
 {
-    QString texto;
-    if (DbGateway::AbrirConexion()) {
-        try {
-            DbGateway::Ejecutar(comando);
-        } catch (const ErrorBD& e) {
-            texto = e.texto();
-        }
-        DbGateway::CerrarConexion();
+    QString error;
+    try {
+        DbGateway::Abrir();
+        DbGateway::Ejecutar(comando);
+    } catch (const ErrorBD& e) {
+        error = e.texto();
     }
-    return texto;
+    DbGateway::CerrarConexion();
+    if (error.isEmpty())
+        QTest::qFail(qPrintable(QStringLiteral("Se esperaba un rechazo de: ") + comando), lugar.file_name(), int(lugar.line()));
+    return error;
 }
 
 QStringList Columna(Resultado r, const QString& columna)
@@ -142,6 +222,50 @@ private slots:
         QCOMPARE(r.entero(QStringLiteral("ResetPassword")), cambiar);
     }
 
+    // Every command text the program sends, with the parameters it sends, is accepted by the
+    // server of the demo company (a saving command may still answer a refusal in its Error
+    // column). A procedure file whose registration went missing, or an option that does not
+    // declare what the screens send, fails here.
+    void comandosDelPrograma_data()
+    {
+        QTest::addColumn<QString>("texto");
+        for (const auto& [nombre, texto] : ComandosDelPrograma())
+            QTest::newRow(nombre) << QString::fromUtf8(texto);
+    }
+    void comandosDelPrograma()
+    {
+        QFETCH(QString, texto);
+        ServidorPrueba srv(ServidorPrueba::Contenido::Demo);
+        servidor::Sesion s(srv.carpeta(), servidor::Catalogo::Empresa);
+        try {
+            s.ejecutar(texto);
+        } catch (const servidor::ErrorServidor& e) {
+            QFAIL(qPrintable(e.texto()));
+        }
+    }
+    // ... and every option the server answers is one the program sends: a new option comes with
+    // the command text of the screen that sends it.
+    void cadaOpcionLaEnviaElPrograma()
+    {
+        QStringList enviadas;
+        for (const auto& [nombre, texto] : ComandosDelPrograma()) {
+            const servidor::Comando c = servidor::AnalizarComando(QString::fromUtf8(texto));
+            QString opcion;
+            for (const servidor::Parametro& p : c.parametros)
+                if (p.nombre.compare(QLatin1String("Opcion"), Qt::CaseInsensitive) == 0)
+                    opcion = p.valor;
+            enviadas << c.procedimiento.toLower() + QLatin1Char(' ') + opcion;
+        }
+        QStringList registradas;
+        for (const servidor::Procedimiento* p : servidor::Procedimientos().todos())
+            for (const servidor::Procedimiento::Opcion& o : p->opciones())
+                registradas << p->nombre().toLower() + QLatin1Char(' ') + o.codigo;
+        enviadas.removeDuplicates();
+        enviadas.sort();
+        registradas.sort();
+        QCOMPARE(enviadas, registradas);
+    }
+
     void clavesGuardadasComoHash()
     {
         ServidorPrueba srv;
@@ -165,7 +289,7 @@ private slots:
         QCOMPARE(Columna(Correr(QStringLiteral("Exec zevGetUsuarios @OPCION = 'H'")), QStringLiteral("NOMBRE")),
                  QStringList{QStringLiteral("Cajero Principal")});
         QVERIFY(!Columna(Correr(QStringLiteral("Exec zevGetUsuarios @OPCION='G'")), QStringLiteral("IDUSUARIO")).contains(QStringLiteral("cajero")));
-        QCOMPARE(Error(QStringLiteral("Exec zevSetUsuarios @OPCION='B', @IDUSUARIO='nadie'")), QStringLiteral("El usuario nadie no existe"));
+        QCOMPARE(Rechazo(QStringLiteral("Exec zevSetUsuarios @OPCION='B', @IDUSUARIO='nadie'")), QStringLiteral("El usuario nadie no existe"));
     }
 
     void cambioDeClave()
@@ -178,7 +302,7 @@ private slots:
         };
         QCOMPARE(Correr(cambio(QStringLiteral("nuevo"), QStringLiteral("mala"), QStringLiteral("otra"))).entero(QStringLiteral("ERROR")), 0);
         QCOMPARE(Correr(cambio(QStringLiteral("baja"), QStringLiteral("demo"), QStringLiteral("otra"))).entero(QStringLiteral("ERROR")), 0);
-        QCOMPARE(Error(cambio(QStringLiteral("nuevo"), QStringLiteral("demo"), QString())), QStringLiteral("La nueva clave no puede quedar vacía"));
+        QCOMPARE(Rechazo(cambio(QStringLiteral("nuevo"), QStringLiteral("demo"), QString())), QStringLiteral("La nueva clave no puede quedar vacía"));
         QCOMPARE(Correr(cambio(QStringLiteral("nuevo"), QStringLiteral("demo"), QStringLiteral("nueva'1"))).entero(QStringLiteral("ERROR")), 1);
         const Resultado aceptado = Correr(Login(QStringLiteral("nuevo"), QStringLiteral("nueva'1")));
         QCOMPARE(aceptado.texto(QStringLiteral("Error")), QString());
@@ -274,7 +398,7 @@ private slots:
         QCOMPARE(Correr(lista).filas(), 0);
         QCOMPARE(Correr(QStringLiteral("Exec zevGetMenu @Opcion = 'B', @IdPadre = 'FV', @IdUsuario='sys', @IdModulo = 'IK'")).filas(), 1);
 
-        QCOMPARE(Error(QStringLiteral("Exec zevSetMenu @Opcion='A', @IdUsuario='cajero', @IdTabla=999")),
+        QCOMPARE(Rechazo(QStringLiteral("Exec zevSetMenu @Opcion='A', @IdUsuario='cajero', @IdTabla=999")),
                  QStringLiteral("La opción de menú 999 no existe"));
     }
 

@@ -3,7 +3,6 @@
 // and print rows of the receipt screen, and two program instances racing for the same number
 // and the same available amount. Commands are sent through the gateway with the texts the
 // screens send; what was stored is read back from the catalogs.
-#include "kit/Operacion.h"
 #include "DialogosPrueba.h"
 #include "ReciboPrueba.h"
 #include "ServidorPrueba.h"
@@ -13,6 +12,7 @@
 
 #include <QProcess>
 #include <QtTest>
+#include <source_location>
 
 namespace {
 
@@ -82,16 +82,22 @@ QString Consulta(const char* opcion, const QString& serie, qint64 numero)
         .arg(numero);
 }
 
-// Runs one command on its own connection, as the screens do.
-Resultado Correr(const QString& comando)
+// Runs one command on its own connection, as the screens do. A failure (anything but an answer,
+// a refusal in its Error column included) fails the test where the helper was called.
+Resultado Correr(const QString& comando, std::source_location lugar = std::source_location::current())
 {
     Resultado r;
-    DbGateway::Operacion([&] { r = DbGateway::Ejecutar(comando); });
+    const QString error = DbGateway::Intentar([&] { r = DbGateway::Ejecutar(comando); });
+    if (!error.isEmpty())
+        QTest::qFail(qPrintable(comando + QStringLiteral(": ") + error), lugar.file_name(), int(lugar.line()));
     return r;
 }
 
-// The refusal a saving command answers; empty when it was done.
-QString Rechazo(const QString& comando) { return TextoRechazo(Correr(comando)); }
+// The refusal a saving command answers in its Error column; empty when it was done.
+QString Rechazo(const QString& comando, std::source_location lugar = std::source_location::current())
+{
+    return TextoRechazo(Correr(comando, lugar));
+}
 
 QStringList Filas(Resultado r, const QStringList& columnas)
 {
@@ -156,8 +162,10 @@ class TstServidorRecibos : public QObject {
         QProcess b;
         for (QProcess* p : {&a, &b}) {
             p->start(Herramienta(), {QStringLiteral("--data"), srv->carpeta()});
-            if (!p->waitForStarted())
+            if (!p->waitForStarted()) {
+                QTest::qFail(qPrintable(QStringLiteral("No arrancó ") + Herramienta()), __FILE__, __LINE__);
                 return {-1, -1};
+            }
         }
         // Each reads all its commands before it runs them: both get all of them first, then the
         // end of their input at once, so that they work at the same time.
@@ -165,8 +173,10 @@ class TstServidorRecibos : public QObject {
         b.write((segundo.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
         for (QProcess* p : {&a, &b})
             while (p->bytesToWrite() > 0)
-                if (!p->waitForBytesWritten(30000))
+                if (!p->waitForBytesWritten(30000)) {
+                    QTest::qFail("cobros-sql no recibió sus comandos", __FILE__, __LINE__);
                     return {-1, -1};
+                }
         a.closeWriteChannel();
         b.closeWriteChannel();
         // Their answers are read as they come, so that neither waits on a full pipe.
@@ -176,9 +186,14 @@ class TstServidorRecibos : public QObject {
             a.waitForFinished(5);
             b.waitForFinished(5);
         }
+        // A process still running, crashed, or refused a command (busy data included) fails the
+        // test with what it wrote on its standard error.
         auto hechos = [](QProcess& p) {
             if (p.state() != QProcess::NotRunning || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-                qWarning("%s", p.readAllStandardError().constData());
+                QTest::qFail(qPrintable(QStringLiteral("cobros-sql no terminó bien (código %1): %2")
+                                            .arg(p.exitCode())
+                                            .arg(QString::fromUtf8(p.readAllStandardError()))),
+                             __FILE__, __LINE__);
                 return -1;
             }
             const QStringList lineas = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
@@ -334,13 +349,23 @@ private slots:
         QTest::newRow("deposito con tasa 0") << deposito + QStringList{"TasaConta=0"} << "La tasa contable no puede ser cero";
         QTest::newRow("boleta ya usada en la cuenta") << deposito
                                                       << "La boleta 5001 ya está registrada en la cuenta 001-123456 (movimiento del 28-11-2026)";
+        QTest::newRow("boleta de veinte digitos ya usada")
+            << deposito + QStringList{"Boleta=12345678901234567890"}
+            << "La boleta 12345678901234567890 ya está registrada en la cuenta 001-123456 (movimiento del 29-11-2026)";
+        QTest::newRow("boleta con letras") << QStringList{"Boleta='50A1'"} << "La boleta 50A1 no es un número de boleta: escriba solo dígitos";
+        QTest::newRow("boleta negativa") << QStringList{"Boleta=-5001"} << "La boleta -5001 no es un número de boleta: escriba solo dígitos";
+        QTest::newRow("boleta con decimales") << deposito + QStringList{"Boleta=5001.5"}
+                                              << "La boleta 5001.5 no es un número de boleta: escriba solo dígitos";
+        QTest::newRow("boleta con exponente") << deposito + QStringList{"Boleta=5E3"}
+                                              << "La boleta 5E3 no es un número de boleta: escriba solo dígitos";
     }
     void cabeceraRechazada()
     {
         QFETCH(QStringList, cambios);
         QFETCH(QString, error);
         srv->empresa(QStringLiteral("INSERT INTO BANCOS_MOVIMIENTOS (Transaccion, IdBancoCuenta, Numero, Fecha, IdMoneda, Valor, FechaCrea) "
-                                    "VALUES ('DEPOSITO', 7, '5001', '2026-11-28', 'GTQ', 900, '2026-11-28 09:00:00')"));
+                                    "VALUES ('DEPOSITO', 7, '5001', '2026-11-28', 'GTQ', 900, '2026-11-28 09:00:00'),"
+                                    "('DEPOSITO', 7, '12345678901234567890', '2026-11-29', 'GTQ', 900, '2026-11-29 09:00:00')"));
         const QString antes = estado();
         QCOMPARE(Rechazo(Cabecera(cambios)), error);
         QCOMPARE(estado(), antes);
@@ -369,6 +394,39 @@ private slots:
                  QStringLiteral("La boleta DEP-77 ya está registrada en la cuenta 001-123456 (movimiento del 02-12-2026)"));
         QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM BANCOS_MOVIMIENTOS WHERE IdBancoCuenta = 7")), 3);
         QCOMPARE(Filas(Correr(Consulta("02", QStringLiteral("RC"), 103)), {"BoletaString", "Boleta"}), QStringList{"DEP-77|NULL"});
+    }
+
+    // A numeric voucher is kept digit for digit, however long: stored, deposited and read back
+    // as its digits (20 digits do not fit a 64-bit number, 19 do not survive a double, and two
+    // 20-digit vouchers that a double would confuse stay two), and checked on the account by
+    // those digits.
+    void boletaDeVeinteDigitos()
+    {
+        const QStringList deposito{"NuevaBoleta=S", "IdBancoCuenta=7", "FechaBoleta='2026-12-02'", "Valor=100", "Efectivo=100"};
+        QCOMPARE(Rechazo(Cabecera(deposito + QStringList{"Boleta=12345678901234567890"})), QString());
+        QCOMPARE(Rechazo(Cabecera(deposito + QStringList{"Numero=102", "Boleta=12345678901234567891"})), QString());
+        QCOMPARE(Rechazo(Cabecera({"Numero=103", "Valor=100", "Efectivo=100", "Boleta=99999999999999999999"})), QString());
+        QCOMPARE(Rechazo(Cabecera(deposito + QStringList{"Numero=104", "Boleta=1234567890123456789"})), QString());
+        QCOMPARE(Filas(Correr(Consulta("02", QStringLiteral("RC"), 101)), {"Boleta", "BoletaString"}),
+                 QStringList{"12345678901234567890|"});
+        QCOMPARE(Filas(Correr(Consulta("02", QStringLiteral("RC"), 102)), {"Boleta"}), QStringList{"12345678901234567891"});
+        QCOMPARE(Filas(Correr(Consulta("02", QStringLiteral("RC"), 103)), {"Boleta"}), QStringList{"99999999999999999999"});
+        QCOMPARE(Filas(Correr(Consulta("02", QStringLiteral("RC"), 104)), {"Boleta"}), QStringList{"1234567890123456789"});
+        QCOMPARE(srv->consulta(QStringLiteral("SELECT m.Numero FROM BANCOS_MOVIMIENTOS m JOIN RECIBOS r ON r.IdMovBanco = m.IdTabla "
+                                              "ORDER BY r.Numero"))
+                     .filas,
+                 (QList<QVector<QVariant>>{{QStringLiteral("12345678901234567890")},
+                                           {QStringLiteral("12345678901234567891")},
+                                           {QStringLiteral("1234567890123456789")}}));
+
+        const QString antes = estado();
+        QCOMPARE(Rechazo(Cabecera(deposito + QStringList{"Numero=105", "Boleta=12345678901234567890"})),
+                 QStringLiteral("La boleta 12345678901234567890 ya está registrada en la cuenta 001-123456 (movimiento del 02-12-2026)"));
+        QCOMPARE(estado(), antes);
+        // The same digits written as text on the voucher are the same voucher.
+        QCOMPARE(Rechazo(Cabecera(deposito + QStringList{"Numero=105", "Boleta=0", "BoletaString=12345678901234567891"})),
+                 QStringLiteral("La boleta 12345678901234567891 ya está registrada en la cuenta 001-123456 (movimiento del 02-12-2026)"));
+        QCOMPARE(estado(), antes);
     }
 
     // The lines of a stored receipt: each refusal says why and stores nothing.

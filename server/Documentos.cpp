@@ -1,0 +1,36 @@
+#include "server/Documentos.h"
+
+#include "server/Guardado.h"
+#include "server/Sesion.h"
+
+namespace servidor {
+
+QString NombreDocumento(const QString& serie, qint64 numero) { return serie + QLatin1Char('-') + QString::number(numero); }
+
+Documento LeerDocumento(Sesion& s, const QString& serie, qint64 numero)
+{
+    const Tabla t = s.consulta(QStringLiteral("SELECT Tipo, Estado, IdCliente, IdMoneda, Valor, Saldo, IdUsuarioCrea, FechaCrea "
+                                              "FROM emp.CXC_DOCUMENTOS WHERE CXC_Transaccion = ? AND Numero = ?"),
+                               {serie, numero});
+    Documento d;
+    if (t.filas.isEmpty())
+        return d;
+    d.existe = true;
+    d.credito = t.valor(0, QStringLiteral("Tipo")).toString().compare(QLatin1String("A"), Qt::CaseInsensitive) == 0;
+    d.anulado = t.valor(0, QStringLiteral("Estado")).toString().compare(QLatin1String("N"), Qt::CaseInsensitive) == 0;
+    d.cliente = t.valor(0, QStringLiteral("IdCliente")).toString();
+    d.moneda = t.valor(0, QStringLiteral("IdMoneda")).toString();
+    d.valor = CentavosGuardados(t.valor(0, QStringLiteral("Valor")));
+    d.saldo = CentavosGuardados(t.valor(0, QStringLiteral("Saldo")));
+    d.usuario = t.valor(0, QStringLiteral("IdUsuarioCrea")).toString();
+    d.creado = t.valor(0, QStringLiteral("FechaCrea")).toDateTime();
+    return d;
+}
+
+void CambiarSaldo(Sesion& s, const QString& serie, qint64 numero, qint64 centavos)
+{
+    s.modificar(QStringLiteral("UPDATE emp.CXC_DOCUMENTOS SET Saldo = ROUND(Saldo + ?, 2) WHERE CXC_Transaccion = ? AND Numero = ?"),
+                {Monto(centavos), serie, numero});
+}
+
+} // namespace servidor

@@ -1,0 +1,39 @@
+#include "server/Guardado.h"
+
+#include "server/Procedimientos.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace servidor {
+
+std::optional<qint64> Centavos(double valor)
+{
+    const double centavos = valor * 100;
+    const double redondo = std::round(centavos);
+    if (!std::isfinite(centavos) || std::abs(centavos - redondo) > 1e-3)
+        return std::nullopt;
+    return qint64(redondo);
+}
+
+qint64 CentavosGuardados(const QVariant& valor) { return std::llround(valor.toDouble() * 100); }
+
+double Monto(qint64 centavos) { return double(centavos) / 100; }
+
+QString TextoMonto(qint64 centavos) { return QLocale(QLocale::English).toString(Monto(centavos), 'f', 2); }
+
+qint64 MontoParametro(const Parametros& p, const char* nombre, const QString& que)
+{
+    const QString parametro = QString::fromLatin1(nombre);
+    const std::optional<qint64> centavos = Centavos(p.numero(parametro));
+    if (!centavos)
+        throw Negativa{QStringLiteral("%1 (%2) tiene más de dos decimales").arg(que, p.texto(parametro))};
+    return *centavos;
+}
+
+bool Marcado(const Parametros& p, const char* nombre)
+{
+    return p.texto(QString::fromLatin1(nombre)).trimmed().compare(QLatin1String("S"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace servidor
