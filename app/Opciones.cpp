@@ -1,37 +1,64 @@
 #include "app/Opciones.h"
 
-#include "app/AppState.h"
+#include "app/frmMenu.h"
 #include "app/frmSys_Password.h"
-#include "receipts/frmMov_Recibos.h"
-#include "kit/Dialogos.h"
 #include "kit/Pantallas.h"
+#include "receipts/frmMov_Recibos.h"
 
 #include <QHash>
+#include <QSet>
 #include <QPointer>
 #include <QWidget>
-#include <functional>
 
 namespace {
 
-using Fabrica = std::function<QWidget*()>;
-
-const QHash<QString, Fabrica>& fabricas()
+template <typename Pantalla>
+OpcionMenu Abre(bool abreSinPermiso = false)
 {
-    static const QHash<QString, Fabrica> tabla = {
-        {QStringLiteral("KM2"), [] { return new frmMov_Recibos; }},
-        {QStringLiteral("ZZZ"), [] { return new frmSys_Password; }},
+    return {[] { return new Pantalla; }, nullptr, abreSinPermiso};
+}
+
+OpcionMenu Tarea(void (frmMenu::*tarea)())
+{
+    return {nullptr, [tarea](frmMenu* menu) { (menu->*tarea)(); }, false};
+}
+
+const QHash<QString, OpcionMenu>& Tabla()
+{
+    static const QHash<QString, OpcionMenu> tabla = {
+        {QStringLiteral("KM2"), Abre<frmMov_Recibos>()},
+        {QStringLiteral("KM4"), Tarea(&frmMenu::CargarAbonosExcel)},
+        {QStringLiteral("ZZZ"), Abre<frmSys_Password>(true)},
     };
     return tabla;
 }
 
 } // namespace
 
+bool OpcionPendiente(const QString& codigo)
+{
+    static const QSet<QString> modulo = {
+        QStringLiteral("KC0"), QStringLiteral("KC1"), QStringLiteral("KC2"), QStringLiteral("KC3"),
+        QStringLiteral("KM0"), QStringLiteral("KM1"), QStringLiteral("KM2"), QStringLiteral("KM3"),
+        QStringLiteral("KM4"), QStringLiteral("KM5"), QStringLiteral("KM6"), QStringLiteral("KM7"),
+        QStringLiteral("KM8"), QStringLiteral("KR0"), QStringLiteral("KR1"), QStringLiteral("KR2"),
+        QStringLiteral("KR3"), QStringLiteral("KR4"), QStringLiteral("KR5"), QStringLiteral("KR6"),
+        QStringLiteral("ZZZ")};
+    return modulo.contains(codigo) && !BuscarOpcion(codigo);
+}
+
+const OpcionMenu* BuscarOpcion(const QString& codigo)
+{
+    const auto it = Tabla().constFind(codigo);
+    return it == Tabla().constEnd() ? nullptr : &it.value();
+}
+
 QWidget* AbrirOpcion(const QString& codigo, QWidget* menu)
 {
-    const auto it = fabricas().constFind(codigo);
-    if (it == fabricas().constEnd())
+    const OpcionMenu* opcion = BuscarOpcion(codigo);
+    if (!opcion || !opcion->pantalla)
         return nullptr;
-    QWidget* pantalla = it.value()();
+    QWidget* pantalla = opcion->pantalla();
     pantalla->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<QWidget> elMenu = menu;
     // Leaving the screen shows the menu again.

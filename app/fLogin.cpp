@@ -1,6 +1,7 @@
 #include "kit/Operacion.h"
 #include "kit/RutinasPantalla.h"
 #include "app/fLogin.h"
+#include "kit/Constructores.h"
 
 #include "app/AppState.h"
 #include "app/Conexiones.h"
@@ -16,6 +17,7 @@
 #include "kit/zCommon.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -43,10 +45,7 @@ fLogin::fLogin(QWidget* parent) : QWidget(parent, Qt::Tool)
     tUsuario->setMaxLength(20);
     FiltroTeclas::instalar(tUsuario, FiltroTeclas::Tipo::Minusculas);
 
-    tClave = new QLineEdit(this);
-    tClave->setObjectName(QStringLiteral("tClave"));
-    tClave->setMaxLength(20);
-    tClave->setEchoMode(QLineEdit::Password);
+    tClave = Kit::Clave(this, "tClave", 20);
     FiltroTeclas::instalar(tClave, FiltroTeclas::Tipo::Minusculas);
 
     IdConexion = new ComboMultiple(this);
@@ -130,8 +129,23 @@ void fLogin::ingresoAutomatico()
     const AppState& app = App();
     tUsuario->setText(app.ArgUsuario);
     tClave->setText(app.ArgClave);
-    IdConexion->elegirFila(int(ValorNumerico(app.ArgConexion)));
+    const int posicion = int(ValorNumerico(app.ArgConexion));
+    if (IdConexion->count() > 0 && (posicion < 0 || posicion >= IdConexion->count())) {
+        MensajeError(QStringLiteral("La empresa de la posición %1 no existe: la lista tiene %2 (de 0 a %3)")
+                         .arg(posicion)
+                         .arg(IdConexion->count())
+                         .arg(IdConexion->count() - 1));
+        return;
+    }
+    IdConexion->elegirFila(posicion);
     Ingresar();
+}
+
+void fLogin::closeEvent(QCloseEvent* evento)
+{
+    // Closing the login is "Salir".
+    evento->accept();
+    Dialogos().terminarPrograma();
 }
 
 void fLogin::AdministrarEmpresas()

@@ -32,6 +32,7 @@ public:
 
 protected:
     bool event(QEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
 
 private:
     void IniciarSesion();

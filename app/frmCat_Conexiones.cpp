@@ -37,12 +37,12 @@ frmCat_Conexiones::frmCat_Conexiones(std::function<void()> alCerrar, QWidget* pa
 
     Toolbar1 = new BarraHerramientas(this);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1->agregarBoton(QStringLiteral("N"), QStringLiteral("Nueva"), QStringLiteral("Agregar Conexion"), DibujarIcono(2, 24));
-    Toolbar1->agregarBoton(QStringLiteral("M"), QStringLiteral("Modificar"), QStringLiteral("Modificar Conexion"), DibujarIcono(11, 24));
-    Toolbar1->agregarBoton(QStringLiteral("E"), QStringLiteral("Eliminar"), QStringLiteral("Eliminar Conexion"), DibujarIcono(5, 24));
-    Toolbar1->agregarBoton(QStringLiteral("U"), QStringLiteral("Subir"), QStringLiteral("Subir Prioriodad"), DibujarIcono(6, 24));
-    Toolbar1->agregarBoton(QStringLiteral("B"), QStringLiteral("Bajar"), QStringLiteral("Bajar Prioridad"), DibujarIcono(7, 24));
-    Toolbar1->agregarBoton(QStringLiteral("S"), QStringLiteral("Regresar"), QStringLiteral("Regresar"), DibujarIcono(13, 24));
+    Toolbar1->agregarBoton(QStringLiteral("N"), QStringLiteral("Nueva"), QStringLiteral("Agregar Conexion"), DibujarAccion(Accion::Nueva));
+    Toolbar1->agregarBoton(QStringLiteral("M"), QStringLiteral("Modificar"), QStringLiteral("Modificar Conexion"), DibujarAccion(Accion::Modificar));
+    Toolbar1->agregarBoton(QStringLiteral("E"), QStringLiteral("Eliminar"), QStringLiteral("Eliminar Conexion"), DibujarAccion(Accion::Eliminar));
+    Toolbar1->agregarBoton(QStringLiteral("U"), QStringLiteral("Subir"), QStringLiteral("Subir Prioriodad"), DibujarAccion(Accion::Subir));
+    Toolbar1->agregarBoton(QStringLiteral("B"), QStringLiteral("Bajar"), QStringLiteral("Bajar Prioridad"), DibujarAccion(Accion::Bajar));
+    Toolbar1->agregarBoton(QStringLiteral("S"), QStringLiteral("Regresar"), QStringLiteral("Regresar"), DibujarAccion(Accion::Regresar));
     connect(Toolbar1, &BarraHerramientas::botonPulsado, this, [this](const QString& clave) {
         if (clave == QLatin1String("N")) Nueva();
         else if (clave == QLatin1String("M")) Modificar();

@@ -1,5 +1,6 @@
 #include "kit/Operacion.h"
 #include "app/frmMenu.h"
+#include "kit/RutinasPantalla.h"
 
 #include "app/AppState.h"
 #include "app/Opciones.h"
@@ -133,10 +134,14 @@ frmMenu::frmMenu(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowMinim
     capa->addLayout(listas, 1);
     capa->addWidget(SBMain);
 
-    connect(lvMenu, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-        if (item)
+    // A group's options show when the group becomes current, by click or with the arrow keys,
+    // and when its row is clicked again after a search.
+    auto mostrarGrupo = [this](QTreeWidgetItem* item) {
+        if (item && item->text(0) != grupoMostrado_)
             CargarOpciones(item->text(0));
-    });
+    };
+    connect(lvMenu, &QTreeWidget::currentItemChanged, this, mostrarGrupo);
+    connect(lvMenu, &QTreeWidget::itemClicked, this, mostrarGrupo);
     lvMenu->installEventFilter(this);
 
     auto* reloj = new QTimer(this);
@@ -178,6 +183,7 @@ void frmMenu::mostrarOpcion(QTreeWidgetItem*, const QString& tabla, const QStrin
 
 void frmMenu::CargarOpciones(const QString& grupo)
 {
+    grupoMostrado_ = grupo;
     lvOpciones->limpiar();
     DbGateway::Operacion([&] {
         const QString comando = QStringLiteral("Exec zevGetMenu @Opcion = 'B', @IdPadre = ") + Sql::Texto(grupo) +
@@ -194,6 +200,7 @@ void frmMenu::CargarOpciones(const QString& grupo)
 
 void frmMenu::BuscarOpciones()
 {
+    grupoMostrado_.clear();
     lvOpciones->limpiar();
     DbGateway::Operacion([&] {
         const QString comando = QStringLiteral("Exec zevGetMenu @Opcion = 'C', @Consulta = ") + Sql::Texto(Consulta->text()) +
@@ -216,16 +223,19 @@ void frmMenu::ElegirOpcion(QTreeWidgetItem* opcion)
     if (!opcion)
         return;
     const QString codigo = opcion->text(1);
-    if (!TienePermiso(codigo, App().UsuarioActual) && codigo != QLatin1String("ZZZ"))
+    const OpcionMenu* elegida = BuscarOpcion(codigo);
+    if (!TienePermiso(codigo, App().UsuarioActual) && !(elegida && elegida->abreSinPermiso))
         return;
     hide();
-    if (codigo == QLatin1String("KM4")) {
-        CargarAbonosExcel();
+    if (elegida && elegida->tarea) {
+        elegida->tarea(this);
         return;
     }
     if (!AbrirOpcion(codigo, this)) {
         show();
         activateWindow();
+        if (OpcionPendiente(codigo))
+            MensajeInfo(QStringLiteral("La opción %1 no está disponible en esta versión del programa").arg(codigo));
     }
 }
 
@@ -285,7 +295,8 @@ bool frmMenu::eventFilter(QObject* objeto, QEvent* evento)
             return true;
         }
     }
-    if (objeto == lvOpciones->viewport()) {
+    if (objeto == lvOpciones->viewport() &&
+        (evento->type() == QEvent::MouseButtonPress || evento->type() == QEvent::MouseButtonRelease)) {
         auto* raton = static_cast<QMouseEvent*>(evento);
         if (evento->type() == QEvent::MouseButtonPress) {
             boton_ = raton->button();

@@ -52,6 +52,7 @@ protected:
     void closeEvent(QCloseEvent* evento) override;
 
 private:
+    QString grupoMostrado_;   // the group whose options are listed; empty after a search
     void mostrarOpcion(QTreeWidgetItem* item, const QString& tabla, const QString& codigo, const QString& nombre);
     void menuContextual(const QPoint& donde);
     void actualizarReloj();

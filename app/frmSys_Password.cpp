@@ -1,6 +1,7 @@
 #include "kit/Operacion.h"
 #include "kit/RutinasPantalla.h"
 #include "app/frmSys_Password.h"
+#include "kit/Constructores.h"
 
 #include "app/AppState.h"
 #include "data/DbGateway.h"
@@ -23,16 +24,9 @@ frmSys_Password::frmSys_Password(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmSys_Password"));
     setWindowTitle(QStringLiteral("Cambiar Clave"));
-    auto clave = [this](const char* nombre) {
-        auto* c = new QLineEdit(this);
-        c->setObjectName(QString::fromLatin1(nombre));
-        c->setMaxLength(20);
-        c->setEchoMode(QLineEdit::Password);
-        return c;
-    };
-    cAnterior = clave("cAnterior");
-    cActual = clave("cActual");
-    cActual2 = clave("cActual2");
+    cAnterior = Kit::Clave(this, "cAnterior", 20);
+    cActual = Kit::Clave(this, "cActual", 20);
+    cActual2 = Kit::Clave(this, "cActual2", 20);
     const BotonesEditor botones = ArmarEditor(this, {{QStringLiteral("CLAVE ACTUAL:"), cAnterior},
                                                      {QStringLiteral("NUEVA CLAVE:"), cActual},
                                                      {QStringLiteral("VERIFICAR CLAVE:"), cActual2}},

@@ -1,6 +1,7 @@
 #include "app/AppState.h"
 #include "app/Main.h"
 #include "kit/Dialogos.h"
+#include "kit/Pantallas.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -42,6 +43,7 @@ int main(int argc, char** argv)
     QApplication aplicacion(argc, argv);
     QApplication::setApplicationName(QStringLiteral("BrevaluxionCobros"));
     QApplication::setOrganizationName(QStringLiteral("Brevaluxion"));
+    PrepararAplicacion();
     DialogosQt dialogos;
     App().Dialogos = &dialogos;
     App().CarpetaPrograma = QApplication::applicationDirPath();

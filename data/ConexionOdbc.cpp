@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTime>
+#include <initializer_list>
 
 namespace {
 
@@ -115,6 +116,48 @@ QString ConexionOdbc::CadenaOdbc(const QString& cadena, int segundos)
     return partes.join(QLatin1Char(';'));
 }
 
+namespace {
+// The value of one attribute of an ODBC connection string ({} around a value removed).
+QString ValorOdbc(const QString& cadena, const QString& clave)
+{
+    for (const QString& parte : cadena.split(QLatin1Char(';'))) {
+        const qsizetype igual = parte.indexOf(QLatin1Char('='));
+        if (igual > 0 && parte.left(igual).trimmed().compare(clave, Qt::CaseInsensitive) == 0) {
+            QString valor = parte.mid(igual + 1).trimmed();
+            if (valor.startsWith(QLatin1Char('{')) && valor.endsWith(QLatin1Char('}')))
+                valor = valor.mid(1, valor.size() - 2);
+            return valor;
+        }
+    }
+    return QString();
+}
+} // namespace
+
+QString ConexionOdbc::FalloDeConexion(const QString& textoControlador, const QString& estado, const QString& servidor,
+                                      const QString& catalogo)
+{
+    const QString todo = estado + QLatin1Char(' ') + textoControlador;
+    auto dice = [&](std::initializer_list<const char*> marcas) {
+        for (const char* m : marcas)
+            if (todo.contains(QLatin1String(m), Qt::CaseInsensitive))
+                return true;
+        return false;
+    };
+    QString frase;
+    if (dice({"28000", "Login failed", "18456"}))
+        frase = QStringLiteral("El servidor de datos %1 rechazó el usuario y la contraseña de la conexión.").arg(servidor);
+    else if (dice({"4060", "Cannot open database", "08004"}))
+        frase = QStringLiteral("El servidor de datos %1 no tiene el catálogo %2, o no deja usarlo con este usuario.").arg(servidor, catalogo);
+    else if (dice({"08001", "08S01", "HYT00", "Unable to connect", "unavailable", "does not exist", "timeout", "timed out"}))
+        frase = QStringLiteral("No se pudo llegar al servidor de datos %1: revise su nombre y puerto, la red y que el servicio "
+                               "esté en marcha.").arg(servidor);
+    else if (dice({"IM002", "Data source name not found", "Can't open lib", "file not found"}))
+        frase = QStringLiteral("El controlador ODBC %1 no está instalado en este equipo.").arg(Controlador());
+    else
+        frase = QStringLiteral("No se pudo abrir la conexión con el servidor de datos %1.").arg(servidor);
+    return frase + QStringLiteral("\n\nEl controlador dijo: ") + textoControlador;
+}
+
 ConexionOdbc::ConexionOdbc(const QString& cadenaOdbc, int segundos)
 {
     static QAtomicInt contador;
@@ -129,7 +172,9 @@ ConexionOdbc::ConexionOdbc(const QString& cadenaOdbc, int segundos)
             if (segundos > 0)
                 db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1").arg(segundos));
             if (!db.open())
-                error = TextoError(db.lastError());
+                error = FalloDeConexion(TextoError(db.lastError()), db.lastError().nativeErrorCode(),
+                                        ValorOdbc(cadenaOdbc, QStringLiteral("SERVER")),
+                                        ValorOdbc(cadenaOdbc, QStringLiteral("DATABASE")));
         }
     }
     if (!error.isNull()) {

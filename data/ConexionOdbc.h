@@ -18,6 +18,11 @@ public:
     static QString CadenaOdbc(const QString& cadena, int segundos);
     // The ODBC driver: the environment variable COBROS_ODBC_DRIVER, else "FreeTDS".
     static QString Controlador();
+    // What the operator reads when a connection cannot be opened: a Spanish sentence saying what
+    // failed (the server out of reach, the login refused, the catalog missing), then the
+    // driver's own text. `estado` holds the driver's SQLSTATE codes.
+    static QString FalloDeConexion(const QString& textoControlador, const QString& estado, const QString& servidor,
+                                   const QString& catalogo);
 
 private:
     QString nombre_;

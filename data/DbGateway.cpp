@@ -312,6 +312,24 @@ QString Numero(double valor) { return NumeroPlano(valor); }
 
 QString Numero(qint64 valor) { return QString::number(valor); }
 
+bool EsDigitos(const QString& valor)
+{
+    for (const QChar c : valor)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+QString Digitos(const QString& valor)
+{
+    if (!EsDigitos(valor))
+        throw ErrorBD(QStringLiteral("'%1' no es un número entero").arg(valor));
+    qsizetype primero = 0;
+    while (primero < valor.size() && valor[primero] == QLatin1Char('0'))
+        ++primero;
+    return primero == valor.size() ? QStringLiteral("0") : valor.mid(primero);
+}
+
 QString Fecha(const QDate& valor)
 {
     return valor.isValid() ? QLatin1Char('\'') + valor.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('\'') : Nulo();

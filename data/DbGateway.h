@@ -146,6 +146,11 @@ QString Texto(const QString& valor);
 QString Numero(double valor);
 QString Numero(qint64 valor);
 inline QString Numero(int valor) { return Numero(qint64(valor)); }
+// A whole number given as text, written digit for digit however long it is (never through a
+// binary number): leading zeros dropped, "0" for an empty text. A text that is not made of
+// digits only is an ErrorBD naming it; callers check typed values first (EsDigitos).
+QString Digitos(const QString& valor);
+bool EsDigitos(const QString& valor);
 // A date as 'yyyy-MM-dd'; NULL for an invalid date.
 QString Fecha(const QDate& valor);
 QString Nulo();

@@ -154,6 +154,12 @@ bool EscribirIni(const QString& archivo, const QString& seccion, const QString& 
     QSaveFile f(archivo);
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    f.write(HaciaWindows1252(lineas.join(QLatin1String("\r\n")) + QLatin1String("\r\n")));
+    // A write that fails (a full disk) must not be committed as if it were the whole file; the
+    // commit alone does not notice a failure of its last flush, so flush first.
+    const QByteArray bytes = HaciaWindows1252(lineas.join(QLatin1String("\r\n")) + QLatin1String("\r\n"));
+    if (f.write(bytes) != bytes.size() || !f.flush() || f.error() != QFileDevice::NoError) {
+        f.cancelWriting();
+        return false;
+    }
     return f.commit();
 }

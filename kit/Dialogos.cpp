@@ -74,6 +74,11 @@ bool DialogosQt::abrirDocumento(const QString& ruta)
 
 void DialogosQt::terminarPrograma()
 {
+    // Closing the windows may ask again (the menu and the login end the program when closed).
+    static bool terminando = false;
+    if (terminando)
+        return;
+    terminando = true;
     QApplication::closeAllWindows();
     QApplication::exit(0);
 }

@@ -1,6 +1,7 @@
 #include "kit/Grilla.h"
 
 #include "data/DbGateway.h"
+#include "kit/Operacion.h"
 #include "data/Formato.h"
 #include "data/HojaCalculo.h"
 #include "data/Rutinas.h"
@@ -315,7 +316,13 @@ int Grilla::columnaActual() const
     return i.isValid() ? i.column() : 0;
 }
 
-void Grilla::setColumnasEditables(const QSet<int>& columnas) { modelo_->editables = columnas; }
+void Grilla::setColumnasEditables(const QSet<int>& columnas)
+{
+    modelo_->editables = columnas;
+    // Where a cell can be edited the operator must see which one: the current cell is
+    // selected, not the whole row.
+    setSelectionBehavior(columnas.isEmpty() ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+}
 
 void Grilla::setAntesDeEditar(std::function<bool(int, int)> f) { modelo_->antesDeEditar = std::move(f); }
 
@@ -402,4 +409,37 @@ void Grilla::keyPressEvent(QKeyEvent* evento)
         return;
     }
     QTableView::keyPressEvent(evento);
+}
+
+void AgregarFilas(Grilla* grilla, Resultado& r, const QList<CampoGrilla>& campos)
+{
+    QList<QStringList> filas;
+    for (; !r.fin(); r.siguiente()) {
+        QStringList celdas;
+        for (const CampoGrilla& c : campos) {
+            while (celdas.size() < c.columna)
+                celdas.append(QString());
+            QString& celda = celdas[c.columna - 1];
+            switch (c.tipo) {
+            case CampoGrilla::Tipo::Texto: celda = r.textoONulo(c.campo); break;
+            case CampoGrilla::Tipo::Numero: celda = Formato(r.numero(c.campo), c.formato); break;
+            case CampoGrilla::Tipo::NumeroONulo: celda = Formato(ValorNumerico(r.valor(c.campo)), c.formato); break;
+            case CampoGrilla::Tipo::Valor: celda = Formato(r.valor(c.campo), c.formato); break;
+            }
+        }
+        filas.append(celdas);
+    }
+    for (const QStringList& f : std::as_const(filas))
+        grilla->agregarFila(f);
+}
+
+bool LlenarGrilla(Grilla* grilla, const QString& comando, const QList<CampoGrilla>& campos)
+{
+    grilla->limpiar();
+    const bool leido = DbGateway::Operacion([&] {
+        Resultado r = DbGateway::Ejecutar(comando);
+        AgregarFilas(grilla, r, campos);
+    });
+    grilla->ajustarColumnas();
+    return leido;
 }

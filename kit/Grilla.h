@@ -142,3 +142,44 @@ private:
     ModeloGrilla* modelo_;
     QHash<int, QString> formatos_;
 };
+
+// Filling a grid from a result, column by column: which result column goes into which grid
+// column, and how it is written.
+struct CampoGrilla {
+    enum class Tipo {
+        Texto,         // the text, a Null as empty
+        Numero,        // a number through the format; a Null is a failure
+        NumeroONulo,   // a number through the format, read like a typed amount (a Null is 0)
+        Valor,         // a date or a number through the format; a Null as empty
+    };
+    int columna;
+    QString campo;
+    Tipo tipo = Tipo::Texto;
+    QString formato;
+};
+
+namespace Campo {
+inline CampoGrilla Texto(int columna, const char* campo)
+{
+    return {columna, QString::fromLatin1(campo), CampoGrilla::Tipo::Texto, QString()};
+}
+inline CampoGrilla Numero(int columna, const char* campo, const QString& formato)
+{
+    return {columna, QString::fromLatin1(campo), CampoGrilla::Tipo::Numero, formato};
+}
+inline CampoGrilla NumeroONulo(int columna, const char* campo, const QString& formato)
+{
+    return {columna, QString::fromLatin1(campo), CampoGrilla::Tipo::NumeroONulo, formato};
+}
+inline CampoGrilla Valor(int columna, const char* campo, const QString& formato)
+{
+    return {columna, QString::fromLatin1(campo), CampoGrilla::Tipo::Valor, formato};
+}
+} // namespace Campo
+
+// Appends one grid row per result row (from the current one to the end). A result column the
+// result lacks, or a Null where a number is due, is an ErrorBD and appends nothing.
+void AgregarFilas(Grilla* grilla, Resultado& resultado, const QList<CampoGrilla>& campos);
+// Leaves only the header row, runs `comando` in an operation of its own, appends its rows and
+// fits the columns. False when the command failed (shown in the "Error" box).
+bool LlenarGrilla(Grilla* grilla, const QString& comando, const QList<CampoGrilla>& campos);

@@ -30,10 +30,20 @@ bool Operacion(const std::function<void()>& cuerpo) { return Mostrar(Intentar(cu
 
 bool OperacionComun(const std::function<void()>& cuerpo) { return Mostrar(IntentarComun(cuerpo)); }
 
-bool Guardar(const QString& comando)
+bool Guardar(const QString& comando, Resultado& respuesta)
 {
     QString rechazo;
-    return Mostrar(Intentar([&] { rechazo = TextoRechazo(Ejecutar(comando)); })) && Mostrar(rechazo);
+    return Mostrar(Intentar([&] {
+               respuesta = Ejecutar(comando);
+               rechazo = TextoRechazo(respuesta);
+           })) &&
+           Mostrar(rechazo);
+}
+
+bool Guardar(const QString& comando)
+{
+    Resultado respuesta;
+    return Guardar(comando, respuesta);
 }
 
 } // namespace DbGateway

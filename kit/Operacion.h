@@ -25,5 +25,7 @@ bool OperacionComun(const std::function<void()>& cuerpo);
 // refusal (the text of column Error) or a failure is shown in the "Error" box. True only when
 // the command was stored.
 bool Guardar(const QString& comando);
+// The same, keeping the server's answer (the row with Error and whatever else it says).
+bool Guardar(const QString& comando, Resultado& respuesta);
 
 } // namespace DbGateway

@@ -1,6 +1,7 @@
 #include "kit/Pantallas.h"
 
 #include "kit/Teclado.h"
+#include "kit/zCommon.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -10,8 +11,11 @@
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 
 Validacion::Validacion(QWidget* pantalla) : QObject(pantalla), pantalla_(pantalla)
 {
@@ -150,15 +154,53 @@ void AbrirEncadenada(QWidget* llamadora, QWidget* abierta)
         llamadora->setEnabled(false);
     QPointer<QWidget> quien = llamadora;
     QObject::connect(abierta, &QObject::destroyed, qApp, [quien] { DevolverFoco(quien); });
+    Centrar(abierta, llamadora);
     abierta->show();
     abierta->activateWindow();
     abierta->raise();
 }
 
-void Centrar(QWidget* ventana)
+void Centrar(QWidget* ventana, QWidget* sobre)
 {
-    if (QScreen* pantalla = QApplication::primaryScreen())
-        ventana->move(pantalla->availableGeometry().center() - ventana->rect().center());
+    if (!sobre)
+        sobre = QApplication::activeWindow();
+    if (sobre)
+        sobre = sobre->window();
+    if (sobre == ventana || (sobre && !sobre->isVisible()))
+        sobre = nullptr;
+    QScreen* pantalla = sobre ? sobre->screen() : QApplication::primaryScreen();
+    if (!pantalla)
+        return;
+    const QRect area = pantalla->availableGeometry();
+    // A window never sized takes its natural size when shown: take it now to centre that.
+    if (!ventana->testAttribute(Qt::WA_Resized))
+        ventana->adjustSize();
+    // The frame adds a title bar the window does not know of before it is shown.
+    const QSize marco = ventana->frameGeometry().size() - ventana->geometry().size();
+    QSize tamano = ventana->size().boundedTo(area.size() - marco);
+    if (tamano != ventana->size())
+        ventana->resize(tamano);
+    const QPoint centro = sobre ? sobre->frameGeometry().center() : area.center();
+    QRect destino(QPoint(0, 0), tamano + marco);
+    destino.moveCenter(centro);
+    destino.moveLeft(std::clamp(destino.left(), area.left(), std::max(area.left(), area.right() - destino.width() + 1)));
+    destino.moveTop(std::clamp(destino.top(), area.top(), std::max(area.top(), area.bottom() - destino.height() + 1)));
+    ventana->move(destino.topLeft());
+}
+
+void PrepararAplicacion()
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(zCommon::IconoAplicacion());
+    // Qt's own texts in Spanish whatever the workstation's language.
+    const QString carpeta = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const char* nombre : {"qtbase_es"}) {
+        auto* traduccion = new QTranslator(qApp);
+        if (traduccion->load(QString::fromLatin1(nombre), carpeta))
+            QApplication::installTranslator(traduccion);
+        else
+            delete traduccion;
+    }
 }
 
 BotonesEditor ArmarEditor(QWidget* pantalla, const QList<QPair<QString, QWidget*>>& campos, int ancho)

@@ -49,8 +49,16 @@ void AbrirEncadenada(QWidget* llamadora, QWidget* abierta);
 // Enables a caller and gives it the focus (a screen closing calls this for its opener).
 void DevolverFoco(QWidget* llamadora);
 
-// Puts a window in the middle of the screen.
-void Centrar(QWidget* ventana);
+// Puts a window in the middle of the window it is opened over (`sobre`, or the active window of
+// the program when none is given), or of the screen when there is none; it is kept whole on the
+// screen.
+void Centrar(QWidget* ventana, QWidget* sobre = nullptr);
+
+// What the program sets up once, before its first window: Qt's own texts in Spanish (buttons of
+// message boxes, file and print dialogs), the application icon on every window, and that the
+// program ends only when it says so (the login being a tool window, closing an ordinary window
+// must never end it by itself).
+void PrepararAplicacion();
 
 // A small record editor: labelled fields above a row with "Grabar" (btActualizar) and "Salir"
 // (btRegresar) at the right, at a fixed width, with the keyboard convention; "Salir" closes the

@@ -68,7 +68,7 @@ bool FiltroTeclas::eventFilter(QObject* objeto, QEvent* evento)
 
 ConvencionTeclado::ConvencionTeclado(QWidget* pantalla) : QObject(pantalla), pantalla_(pantalla)
 {
-    qApp->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, &ConvencionTeclado::focoCambiado);
 }
 
 ConvencionTeclado* ConvencionTeclado::instalar(QWidget* pantalla) { return new ConvencionTeclado(pantalla); }
@@ -76,6 +76,13 @@ ConvencionTeclado* ConvencionTeclado::instalar(QWidget* pantalla) { return new C
 void ConvencionTeclado::excluir(QWidget* control) { excluidos_.insert(control); }
 
 void ConvencionTeclado::sinSeleccion(QWidget* control) { sinSeleccion_.insert(control); }
+
+void ConvencionTeclado::alSoltar(int tecla, std::function<void()> accion) { teclas_.insert(tecla, std::move(accion)); }
+
+void ConvencionTeclado::alEntrar(QWidget* control, std::function<void(QWidget*)> accion)
+{
+    entradas_.insert(control, std::move(accion));
+}
 
 bool ConvencionTeclado::dentroDe(const QSet<QWidget*>& conjunto, QWidget* w) const
 {
@@ -85,23 +92,50 @@ bool ConvencionTeclado::dentroDe(const QSet<QWidget*>& conjunto, QWidget* w) con
     return false;
 }
 
+void ConvencionTeclado::focoCambiado(QWidget* antes, QWidget* ahora)
+{
+    // A box left keeps no highlighted text.
+    if (auto* caja = qobject_cast<QLineEdit*>(antes); caja && ahora && pantalla_->isAncestorOf(caja))
+        caja->deselect();
+    // Only the control with the focus gets the keys: the screen watches that one control.
+    if (foco_ && foco_ != ahora)
+        foco_->removeEventFilter(this);
+    foco_ = nullptr;
+    if (!ahora || !pantalla_->isAncestorOf(ahora))
+        return;
+    foco_ = ahora;
+    ahora->installEventFilter(this);
+    if (!pantalla_->isEnabled())
+        return;
+    if (!dentroDe(sinSeleccion_, ahora) && (qobject_cast<QLineEdit*>(ahora) || qobject_cast<QAbstractSpinBox*>(ahora))) {
+        QPointer<QWidget> caja = ahora;
+        QTimer::singleShot(0, caja, [caja] { SeleccionarTexto(caja); });
+    }
+    const auto entrada = entradas_.constFind(ahora);
+    if (entrada != entradas_.cend())
+        entrada.value()(antes && pantalla_->isAncestorOf(antes) ? antes : nullptr);
+}
+
 bool ConvencionTeclado::eventFilter(QObject* objeto, QEvent* evento)
 {
     const QEvent::Type tipo = evento->type();
-    if (tipo != QEvent::KeyPress && tipo != QEvent::FocusIn)
+    if ((tipo != QEvent::KeyPress && tipo != QEvent::KeyRelease) || objeto != foco_)
         return false;
-    auto* w = qobject_cast<QWidget*>(objeto);
-    if (!w || !pantalla_->isAncestorOf(w) || !pantalla_->isEnabled())
+    QWidget* w = foco_;
+    if (!pantalla_->isEnabled())
         return false;
-    if (tipo == QEvent::FocusIn) {
-        if (!dentroDe(sinSeleccion_, w) &&
-            (qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w))) {
-            QPointer<QWidget> caja = w;
-            QTimer::singleShot(0, caja, [caja] { SeleccionarTexto(caja); });
-        }
-        return false;
-    }
     auto* e = static_cast<QKeyEvent*>(evento);
+    if (tipo == QEvent::KeyRelease) {
+        const auto accion = teclas_.constFind(e->key());
+        if (accion == teclas_.cend() || e->isAutoRepeat() || !pantalla_->isActiveWindow())
+            return false;
+        // A copy: the action may replace the screen's keys or close the screen.
+        const std::function<void()> hacer = accion.value();
+        hacer();
+        return true;
+    }
+    if (teclas_.contains(e->key()))
+        return true;   // the function key acts on its release
     const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
     const bool esc = e->key() == Qt::Key_Escape;
     if ((!enter && !esc) || (e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)

@@ -5,11 +5,20 @@
 // is not filtered). ConvencionTeclado gives a screen the convention every data-entry screen
 // follows: the screen sees each key before its controls; Enter moves the focus to the next
 // control as Tab would and Esc to the previous one as Shift+Tab would, both consumed; entering a
-// text box selects its whole text. Enter on a button presses it.
+// text box selects its whole text. Enter on a button presses it. It also carries the screen's
+// function keys and what the screen does when a control receives the focus:
+//
+//     auto* teclado = ConvencionTeclado::instalar(this);
+//     teclado->alSoltar(Qt::Key_F6, [this] { ... });      // F6 released anywhere in the screen
+//     teclado->alEntrar(Numero, [this](QWidget*) { ... }); // Numero receives the focus
+//
+// Only the screen's focused control is watched: nothing filters the keys of other windows.
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
+#include <functional>
 
 class QLineEdit;
 class QWidget;
@@ -44,6 +53,12 @@ public:
     void excluir(QWidget* control);
     // Entering this box does not select its text.
     void sinSeleccion(QWidget* control);
+    // A function key of the screen (Qt::Key_F6 ...): `accion` runs when the key is released
+    // while the focus is inside the enabled, active screen; its press does nothing else.
+    void alSoltar(int tecla, std::function<void()> accion);
+    // Runs each time `control` receives the focus, with the control that had it before (null
+    // when the focus comes from another window).
+    void alEntrar(QWidget* control, std::function<void(QWidget* antes)> accion);
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -51,7 +66,11 @@ protected:
 private:
     explicit ConvencionTeclado(QWidget* pantalla);
     bool dentroDe(const QSet<QWidget*>& conjunto, QWidget* w) const;
+    void focoCambiado(QWidget* antes, QWidget* ahora);
     QWidget* pantalla_;
+    QPointer<QWidget> foco_;
     QSet<QWidget*> excluidos_;
     QSet<QWidget*> sinSeleccion_;
+    QHash<int, std::function<void()>> teclas_;
+    QHash<QWidget*, std::function<void(QWidget*)>> entradas_;
 };

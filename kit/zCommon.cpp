@@ -116,6 +116,53 @@ QPixmap DibujarIcono(int numero, int lado)
     return imagen;
 }
 
+QPixmap DibujarAccion(Accion accion, int lado)
+{
+    QPixmap imagen(lado, lado);
+    imagen.fill(Qt::transparent);
+    QPainter p(&imagen);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double l = lado;
+    const QColor color = accion == Accion::Eliminar ? QColor(190, 60, 50)
+                       : accion == Accion::Nueva    ? QColor(50, 140, 80)
+                                                    : QColor(55, 105, 170);
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawRoundedRect(QRectF(l * 0.04, l * 0.04, l * 0.92, l * 0.92), l * 0.18, l * 0.18);
+    p.setPen(QPen(Qt::white, l * 0.11, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    auto flecha = [&](QPointF desde, QPointF hasta, QPointF ala1, QPointF ala2) {
+        p.drawLine(desde, hasta);
+        p.drawPolyline(QPolygonF{ala1, hasta, ala2});
+    };
+    switch (accion) {
+    case Accion::Nueva:
+        p.drawLine(QPointF(l * 0.5, l * 0.25), QPointF(l * 0.5, l * 0.75));
+        p.drawLine(QPointF(l * 0.25, l * 0.5), QPointF(l * 0.75, l * 0.5));
+        break;
+    case Accion::Modificar: // a pencil
+        p.drawLine(QPointF(l * 0.3, l * 0.7), QPointF(l * 0.7, l * 0.3));
+        p.drawLine(QPointF(l * 0.24, l * 0.76), QPointF(l * 0.3, l * 0.7));
+        p.setPen(QPen(Qt::white, l * 0.05));
+        p.drawLine(QPointF(l * 0.22, l * 0.78), QPointF(l * 0.42, l * 0.78));
+        break;
+    case Accion::Eliminar:
+        p.drawLine(QPointF(l * 0.3, l * 0.3), QPointF(l * 0.7, l * 0.7));
+        p.drawLine(QPointF(l * 0.7, l * 0.3), QPointF(l * 0.3, l * 0.7));
+        break;
+    case Accion::Subir:
+        flecha({l * 0.5, l * 0.75}, {l * 0.5, l * 0.25}, {l * 0.3, l * 0.45}, {l * 0.7, l * 0.45});
+        break;
+    case Accion::Bajar:
+        flecha({l * 0.5, l * 0.25}, {l * 0.5, l * 0.75}, {l * 0.3, l * 0.55}, {l * 0.7, l * 0.55});
+        break;
+    case Accion::Regresar:
+        flecha({l * 0.75, l * 0.5}, {l * 0.25, l * 0.5}, {l * 0.45, l * 0.3}, {l * 0.45, l * 0.7});
+        break;
+    }
+    return imagen;
+}
+
 ListaIconos::ListaIconos()
 {
     for (int i = 1; i <= 26; ++i)

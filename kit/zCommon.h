@@ -37,4 +37,8 @@ public:
 // The one holder, made when first used.
 zCommon& Comun();
 // One of the 26 built-in pictures (1..26), drawn at the given size.
+// The pictures of the actions of tool bars and buttons.
+enum class Accion { Nueva, Modificar, Eliminar, Subir, Bajar, Regresar };
+QPixmap DibujarAccion(Accion accion, int lado = 24);
+
 QPixmap DibujarIcono(int numero, int lado = 64);

@@ -336,6 +336,7 @@ QWidget* AbrirConsulta(const QString& dialogo)
         w = new zConsultas2;
     else
         w = new zCuentasConta;
+    Centrar(w, App().FormaLlamadora);
     w->show();
     w->activateWindow();
     w->raise();

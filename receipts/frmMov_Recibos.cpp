@@ -1,80 +1,49 @@
-#include "kit/Operacion.h"
-#include "kit/RutinasPantalla.h"
 #include "receipts/frmMov_Recibos.h"
 
 #include "app/AppState.h"
+#include "data/ComandoSql.h"
+#include "data/Formato.h"
+#include "data/Rutinas.h"
 #include "kit/ComboMultiple.h"
+#include "kit/Constructores.h"
 #include "kit/Consultas.h"
 #include "kit/Controles.h"
-#include "data/DbGateway.h"
-#include "data/Formato.h"
+#include "kit/Dialogos.h"
 #include "kit/Grilla.h"
 #include "kit/Listas.h"
+#include "kit/Operacion.h"
 #include "kit/Pantallas.h"
-#include "data/Rutinas.h"
+#include "kit/RutinasPantalla.h"
 #include "kit/Teclado.h"
 #include "kit/zConsultas.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
+#include <QPointer>
 #include <QDate>
 #include <QFormLayout>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
-QLineEdit* caja(QWidget* padre, const char* nombre, int largo = 0)
-{
-    auto* c = new QLineEdit(padre);
-    c->setObjectName(QString::fromLatin1(nombre));
-    if (largo > 0)
-        c->setMaxLength(largo);
-    return c;
-}
-QLineEdit* monto(QWidget* padre, const char* nombre, int largo = 0)
-{
-    QLineEdit* c = caja(padre, nombre, largo);
-    c->setAlignment(Qt::AlignRight);
-    return c;
-}
-ComboMultiple* lista(QWidget* padre, const char* nombre)
-{
-    auto* c = new ComboMultiple(padre);
-    c->setObjectName(QString::fromLatin1(nombre));
-    return c;
-}
-void bloquear(QLineEdit* c, bool bloqueada)
-{
-    c->setReadOnly(bloqueada);
-    c->setFocusPolicy(bloqueada && c->objectName() != QLatin1String("Valor") ? Qt::ClickFocus : Qt::StrongFocus);
-}
 // A tab of payment lines: captions over the entry fields and the "+" button, the grid of lines
 // below, and the hint on removing one.
-void armarPestanaLineas(QWidget* pagina, QFrame* marco, const QStringList& titulos, const QList<QWidget*>& campos,
+void ArmarPestanaLineas(QWidget* pagina, QFrame* marco, const QStringList& titulos, const QList<QWidget*>& campos,
                         QPushButton* agregar, Grilla* grilla)
 {
-    auto* fila = new QGridLayout(marco);
-    for (int i = 0; i < campos.size(); ++i) {
-        fila->addWidget(new QLabel(titulos[i]), 0, i);
-        fila->addWidget(campos[i], 1, i);
-    }
-    fila->addWidget(agregar, 1, int(campos.size()));
+    Kit::FilaConTitulos(marco, titulos, campos, agregar);
     auto* capa = new QVBoxLayout(pagina);
     capa->addWidget(marco);
     capa->addWidget(grilla, 1);
     capa->addWidget(new QLabel(QStringLiteral("Seleccionar una linea y presionar [DEL]/[SUPR] para eliminarla")));
 }
-const QString kMontos = QStringLiteral("##,##0.00");
-const QString kTasas = QStringLiteral("##,##0.00000");
 } // namespace
 
 frmMov_Recibos::frmMov_Recibos(QWidget* parent) : QWidget(parent, Qt::Window)
@@ -102,41 +71,40 @@ void frmMov_Recibos::construir()
 
     // Tab 0: series, number and header.
     auto* generales = new QWidget;
-    Cxc_Transaccion = lista(generales, "Cxc_Transaccion");
+    Cxc_Transaccion = Kit::Lista(generales, "Cxc_Transaccion");
     Cxc_Transaccion->setMinimumContentsLength(30);
-    Numero = caja(generales, "Numero", 15);
+    Numero = Kit::Caja(generales, "Numero", 15);
     FiltroTeclas::instalar(Numero, FiltroTeclas::Tipo::Enteros);
     Numero->setMaximumWidth(140);
-    Moneda = new QLabel(generales);
-    Moneda->setObjectName(QStringLiteral("Moneda"));
+    Moneda = Kit::Etiqueta(generales, "Moneda");
     Moneda->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    IdMonedaTran = new QLabel(generales);
-    IdMonedaTran->setObjectName(QStringLiteral("IdMonedaTran"));
+    // Room for the currency before it is known: the series and number do not move when it shows.
+    Moneda->setMinimumWidth(Moneda->fontMetrics().horizontalAdvance(QStringLiteral("WWWWW")));
+    IdMonedaTran = Kit::Etiqueta(generales, "IdMonedaTran");
     IdMonedaTran->setVisible(false);
 
     frxGenerales = new QGroupBox(generales);
     frxGenerales->setObjectName(QStringLiteral("frxGenerales"));
-    Fecha = new FechaMascara(frxGenerales);
-    Fecha->setObjectName(QStringLiteral("Fecha"));
-    IdCliente = caja(frxGenerales, "IdCliente", 5);
+    Fecha = Kit::Fecha(frxGenerales, "Fecha");
+    IdCliente = Kit::Caja(frxGenerales, "IdCliente", 5);
     IdCliente->setMaximumWidth(80);
     IdCliente->setToolTip(QStringLiteral("Doble clic o F1 para buscar el cliente"));
-    Cliente = caja(frxGenerales, "Cliente");
-    bloquear(Cliente, true);
-    Concepto = lista(frxGenerales, "Concepto");
-    Notas = caja(frxGenerales, "Notas", 50);
-    Valor = monto(frxGenerales, "Valor");
+    Cliente = Kit::Caja(frxGenerales, "Cliente");
+    Kit::Bloquear(Cliente, true);
+    Concepto = Kit::Lista(frxGenerales, "Concepto");
+    Notas = Kit::Caja(frxGenerales, "Notas", 50);
+    Valor = Kit::Monto(frxGenerales, "Valor");
     Valor->setReadOnly(true);
     Valor->setMaximumWidth(160);
-    NuevaBoleta = new QCheckBox(QStringLiteral("Operar Deposito en Bancos"), frxGenerales);
-    NuevaBoleta->setObjectName(QStringLiteral("NuevaBoleta"));
-    IgnoraBoleta = new QCheckBox(QStringLiteral("No verificar Boleta"), frxGenerales);
-    IgnoraBoleta->setObjectName(QStringLiteral("IgnoraBoleta"));
-    IdBancoCuenta = lista(frxGenerales, "IdBancoCuenta");
-    Boleta = caja(frxGenerales, "Boleta", 20);
-    FechaBoleta = new FechaMascara(frxGenerales);
-    FechaBoleta->setObjectName(QStringLiteral("FechaBoleta"));
-    TasaConta = monto(frxGenerales, "TasaConta", 15);
+    NuevaBoleta = Kit::Casilla(frxGenerales, "NuevaBoleta", QStringLiteral("Operar Deposito en Bancos"));
+    IgnoraBoleta = Kit::Casilla(frxGenerales, "IgnoraBoleta", QStringLiteral("No verificar Boleta"));
+    IdBancoCuenta = Kit::Lista(frxGenerales, "IdBancoCuenta");
+    // An account shows whole: bank, number and name.
+    IdBancoCuenta->setMinimumContentsLength(40);
+    Boleta = Kit::Caja(frxGenerales, "Boleta", 20);
+    Boleta->setMaximumWidth(Boleta->fontMetrics().horizontalAdvance(QLatin1Char('8')) * 24);
+    FechaBoleta = Kit::Fecha(frxGenerales, "FechaBoleta");
+    TasaConta = Kit::Monto(frxGenerales, "TasaConta", 15);
     TasaConta->setMaximumWidth(140);
     FiltroTeclas::instalar(TasaConta, FiltroTeclas::Tipo::Numeros);
 
@@ -155,23 +123,20 @@ void frmMov_Recibos::construir()
     marcas->addWidget(NuevaBoleta);
     marcas->addWidget(IgnoraBoleta);
     marcas->addStretch();
-    auto* depositoCampos = new QFormLayout;
+    auto* depositoCampos = new QFormLayout(deposito);
     depositoCampos->setLabelAlignment(Qt::AlignRight);
     depositoCampos->addRow(marcas);
     depositoCampos->addRow(QStringLiteral("Cuenta:"), IdBancoCuenta);
     depositoCampos->addRow(QStringLiteral("Boleta:"), Boleta);
     depositoCampos->addRow(QStringLiteral("Fecha:"), FechaBoleta);
     depositoCampos->addRow(QStringLiteral("Tasa Contable:"), TasaConta);
-    deposito->setLayout(depositoCampos);
-    auto* izquierda = new QVBoxLayout;
-    izquierda->addLayout(cabecera);
-    izquierda->addStretch();
-    auto* derecha = new QVBoxLayout;
-    derecha->addWidget(deposito);
-    derecha->addStretch();
-    auto* marco = new QHBoxLayout(frxGenerales);
-    marco->addLayout(izquierda, 3);
-    marco->addLayout(derecha, 2);
+    // The header above, the deposit below it: the tab is filled from the top, without a half
+    // left empty beside a narrow column.
+    auto* marco = new QVBoxLayout(frxGenerales);
+    marco->addLayout(cabecera);
+    marco->addSpacing(8);
+    marco->addWidget(deposito);
+    marco->addStretch();
 
     auto* serieFila = new QHBoxLayout;
     serieFila->addWidget(new QLabel(QStringLiteral("Serie:")));
@@ -186,84 +151,66 @@ void frmMov_Recibos::construir()
     tab0->addLayout(serieFila);
     tab0->addWidget(frxGenerales, 1);
 
-    // Tab 1: cash lines.
+    // Tabs 1 and 2: cash and cheque lines.
     auto* efectivo = new QWidget;
     frxEfectivo = new QFrame(efectivo);
     frxEfectivo->setObjectName(QStringLiteral("frxEfectivo"));
-    IdMonedaEfe = lista(frxEfectivo, "IdMonedaEfe");
-    ValorEfe = monto(frxEfectivo, "ValorEfe");
-    TasaEfe = monto(frxEfectivo, "TasaEfe");
-    TotalEfe = monto(frxEfectivo, "TotalEfe");
-    bloquear(TotalEfe, true);
-    EfeAdd = new QPushButton(QStringLiteral("+"), frxEfectivo);
-    EfeAdd->setObjectName(QStringLiteral("EfeAdd"));
-    EfeAdd->setFixedWidth(40);
-    FiltroTeclas::instalar(ValorEfe, FiltroTeclas::Tipo::Numeros);
-    FiltroTeclas::instalar(TasaEfe, FiltroTeclas::Tipo::Numeros);
-    vsEfectivo = new Grilla(efectivo);
-    vsEfectivo->setObjectName(QStringLiteral("vsEfectivo"));
-    vsEfectivo->setEncabezados({QStringLiteral("IdMoneda"), QStringLiteral("Moneda"), QStringLiteral("Valor"),
-                                QStringLiteral("Tasa"), QStringLiteral("Total")});
-    vsEfectivo->setColumnaOculta(1, true);
-    for (int c : {3, 4, 5})
-        vsEfectivo->setAlineacion(c, Qt::AlignRight | Qt::AlignVCenter);
-    armarPestanaLineas(efectivo, frxEfectivo,
+    IdMonedaEfe = Kit::Lista(frxEfectivo, "IdMonedaEfe");
+    ValorEfe = Kit::Monto(frxEfectivo, "ValorEfe");
+    TasaEfe = Kit::Monto(frxEfectivo, "TasaEfe");
+    TotalEfe = Kit::Monto(frxEfectivo, "TotalEfe");
+    EfeAdd = Kit::Boton(frxEfectivo, "EfeAdd", QStringLiteral("+"));
+    vsEfectivo = Kit::NuevaGrilla(efectivo, "vsEfectivo",
+                                  {QStringLiteral("IdMoneda"), QStringLiteral("Moneda"), QStringLiteral("Valor"),
+                                   QStringLiteral("Tasa"), QStringLiteral("Total")},
+                                  {ColEfectivo::IdMoneda}, {ColEfectivo::Valor, ColEfectivo::Tasa, ColEfectivo::Total});
+    ArmarPestanaLineas(efectivo, frxEfectivo,
                        {QStringLiteral("Moneda:"), QStringLiteral("Valor:"), QStringLiteral("Tasa:"), QStringLiteral("Total:")},
                        {IdMonedaEfe, ValorEfe, TasaEfe, TotalEfe}, EfeAdd, vsEfectivo);
 
-    // Tab 2: cheque lines.
     auto* cheques = new QWidget;
     frxCheque = new QFrame(cheques);
     frxCheque->setObjectName(QStringLiteral("frxCheque"));
-    BancoSistema = lista(frxCheque, "BancoSistema");
-    NumeroCh = caja(frxCheque, "NumeroCh");
-    IdMonedaCh = lista(frxCheque, "IdMonedaCh");
-    ValorCh = monto(frxCheque, "ValorCh");
-    TasaCh = monto(frxCheque, "TasaCh");
-    TotalCh = monto(frxCheque, "TotalCh");
-    bloquear(TotalCh, true);
-    chAdd = new QPushButton(QStringLiteral("+"), frxCheque);
-    chAdd->setObjectName(QStringLiteral("chAdd"));
-    chAdd->setFixedWidth(40);
-    FiltroTeclas::instalar(ValorCh, FiltroTeclas::Tipo::Numeros);
-    FiltroTeclas::instalar(TasaCh, FiltroTeclas::Tipo::Numeros);
-    vsCheques = new Grilla(cheques);
-    vsCheques->setObjectName(QStringLiteral("vsCheques"));
-    vsCheques->setEncabezados({QStringLiteral("IdMoneda"), QStringLiteral("Banco"), QStringLiteral("Numero"),
-                               QStringLiteral("Moneda"), QStringLiteral("Valor"), QStringLiteral("Tasa"), QStringLiteral("Total")});
-    vsCheques->setColumnaOculta(1, true);
-    for (int c : {5, 6, 7})
-        vsCheques->setAlineacion(c, Qt::AlignRight | Qt::AlignVCenter);
-    armarPestanaLineas(cheques, frxCheque,
+    BancoSistema = Kit::Lista(frxCheque, "BancoSistema");
+    NumeroCh = Kit::Caja(frxCheque, "NumeroCh");
+    IdMonedaCh = Kit::Lista(frxCheque, "IdMonedaCh");
+    ValorCh = Kit::Monto(frxCheque, "ValorCh");
+    TasaCh = Kit::Monto(frxCheque, "TasaCh");
+    TotalCh = Kit::Monto(frxCheque, "TotalCh");
+    chAdd = Kit::Boton(frxCheque, "chAdd", QStringLiteral("+"));
+    vsCheques = Kit::NuevaGrilla(cheques, "vsCheques",
+                                 {QStringLiteral("IdMoneda"), QStringLiteral("Banco"), QStringLiteral("Numero"),
+                                  QStringLiteral("Moneda"), QStringLiteral("Valor"), QStringLiteral("Tasa"), QStringLiteral("Total")},
+                                 {ColCheques::IdMoneda}, {ColCheques::Valor, ColCheques::Tasa, ColCheques::Total});
+    ArmarPestanaLineas(cheques, frxCheque,
                        {QStringLiteral("Banco:"), QStringLiteral("Numero:"), QStringLiteral("Moneda:"), QStringLiteral("Valor:"),
                         QStringLiteral("Tasa:"), QStringLiteral("Total:")},
                        {BancoSistema, NumeroCh, IdMonedaCh, ValorCh, TasaCh, TotalCh}, chAdd, vsCheques);
+    for (const LineaPago& l : lineasDePago()) {
+        Kit::Bloquear(l.total, true);
+        l.agregar->setFixedWidth(40);
+        FiltroTeclas::instalar(l.valor, FiltroTeclas::Tipo::Numeros);
+        FiltroTeclas::instalar(l.tasa, FiltroTeclas::Tipo::Numeros);
+    }
 
     // Tab 3: applications.
     auto* abonos = new QWidget;
-    lDisponible = new QLabel(QStringLiteral("DISPONIBLE: "), abonos);
-    lDisponible->setObjectName(QStringLiteral("lDisponible"));
+    lDisponible = Kit::Etiqueta(abonos, "lDisponible", QStringLiteral("DISPONIBLE: "));
     lDisponible->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 11pt;"));
-    vsSaldos = new Grilla(abonos);
-    vsSaldos->setObjectName(QStringLiteral("vsSaldos"));
-    vsSaldos->setEncabezados({QStringLiteral("Cxc"), QStringLiteral("Transaccion"), QStringLiteral("Numero"),
-                              QStringLiteral("Fecha"), QStringLiteral("Saldo"), QStringLiteral("Abono"),
-                              QStringLiteral("Fel Serie"), QStringLiteral("Fel Numero")});
-    vsSaldos->setColumnaOculta(1, true);
-    vsSaldos->setColumnasEditables({6});
-    for (int c : {5, 6})
-        vsSaldos->setAlineacion(c, Qt::AlignRight | Qt::AlignVCenter);
-    vsAbonos = new Grilla(abonos);
-    vsAbonos->setObjectName(QStringLiteral("vsAbonos"));
-    vsAbonos->setEncabezados({QStringLiteral("Transaccion"), QStringLiteral("Numero"), QStringLiteral("Abono"),
-                              QStringLiteral("Fecha Abono"), QStringLiteral("Fel Serie"), QStringLiteral("Fel Numero"),
-                              QStringLiteral("ccTranAbo")});
-    vsAbonos->setColumnaOculta(7, true);
-    vsAbonos->setAlineacion(3, Qt::AlignRight | Qt::AlignVCenter);
-    auto* ayuda = new QLabel(QStringLiteral(
+    vsSaldos = Kit::NuevaGrilla(abonos, "vsSaldos",
+                                {QStringLiteral("Cxc"), QStringLiteral("Transaccion"), QStringLiteral("Numero"),
+                                 QStringLiteral("Fecha"), QStringLiteral("Saldo"), QStringLiteral("Abono"),
+                                 QStringLiteral("Fel Serie"), QStringLiteral("Fel Numero")},
+                                {ColSaldos::Cxc}, {ColSaldos::Saldo, ColSaldos::Abono});
+    vsSaldos->setColumnasEditables({ColSaldos::Abono});
+    vsAbonos = Kit::NuevaGrilla(abonos, "vsAbonos",
+                                {QStringLiteral("Transaccion"), QStringLiteral("Numero"), QStringLiteral("Abono"),
+                                 QStringLiteral("Fecha Abono"), QStringLiteral("Fel Serie"), QStringLiteral("Fel Numero"),
+                                 QStringLiteral("ccTranAbo")},
+                                {ColAbonos::CcTranAbo}, {ColAbonos::Abono});
+    QLabel* ayuda = Kit::Etiqueta(abonos, "Label20", QStringLiteral(
         "Seleccionar el Documento a Abonar, Presionar F3 Para abonar el Disponible en el Recibo o selecciona la Celda "
         "ABONO y presione F2 para ingresar un monto variable, Documentos Abonados, presione DEL para eliminar Abono."));
-    ayuda->setObjectName(QStringLiteral("Label20"));
     ayuda->setWordWrap(true);
     auto* tab3 = new QVBoxLayout(abonos);
     tab3->addWidget(lDisponible);
@@ -278,16 +225,11 @@ void frmMov_Recibos::construir()
     SSTab1->addTab(cheques, QStringLiteral("[F8] Cheques"));
     SSTab1->addTab(abonos, QStringLiteral("[F9] Abonos"));
 
-    btActualizar = new QPushButton(QStringLiteral("Grabar"), this);
-    btActualizar->setObjectName(QStringLiteral("btActualizar"));
-    cImprimir = new QPushButton(QStringLiteral("Imprimir"), this);
-    cImprimir->setObjectName(QStringLiteral("cImprimir"));
-    cSalida = new QPushButton(QStringLiteral("Salida"), this);
-    cSalida->setObjectName(QStringLiteral("cSalida"));
-    IdUsuarioCrea = new QLabel(this);
-    IdUsuarioCrea->setObjectName(QStringLiteral("IdUsuarioCrea"));
-    FechaCrea = new QLabel(this);
-    FechaCrea->setObjectName(QStringLiteral("FechaCrea"));
+    btActualizar = Kit::Boton(this, "btActualizar", QStringLiteral("Grabar"));
+    cImprimir = Kit::Boton(this, "cImprimir", QStringLiteral("Imprimir"));
+    cSalida = Kit::Boton(this, "cSalida", QStringLiteral("Salida"));
+    IdUsuarioCrea = Kit::Etiqueta(this, "IdUsuarioCrea");
+    FechaCrea = Kit::Etiqueta(this, "FechaCrea");
     auto* auditoria = new QHBoxLayout;
     auto* tituloAuditoria = new QLabel(QStringLiteral("Informacion de Auditoria  ·  Generado Por:"));
     tituloAuditoria->setStyleSheet(QStringLiteral("color: #5a6470;"));
@@ -302,7 +244,7 @@ void frmMov_Recibos::construir()
     auto* capa = new QVBoxLayout(this);
     capa->addWidget(SSTab1, 1);
     capa->addLayout(auditoria);
-    resize(900, 600);
+    resize(900, 560);
 }
 
 void frmMov_Recibos::conectar()
@@ -311,7 +253,29 @@ void frmMov_Recibos::conectar()
     teclado->excluir(vsSaldos);
     teclado->excluir(vsAbonos);
     teclado->sinSeleccion(Valor);
-    qApp->installEventFilter(this);
+    for (int tecla : {Qt::Key_F6, Qt::Key_F7, Qt::Key_F8, Qt::Key_F9})
+        teclado->alSoltar(tecla, [this, tecla] { teclaFuncion(tecla); });
+    teclado->alEntrar(Numero, [this](QWidget* antes) {
+        // Going back to the number leaves the receipt shown; typed lines not stored are only
+        // thrown away when the cashier says so.
+        if (hayTrabajoSinGrabar()) {
+            QPointer<QWidget> volver = antes;
+            QTimer::singleShot(0, this, [this, volver] {
+                if (QApplication::focusWidget() != Numero || !hayTrabajoSinGrabar())
+                    return;
+                if (descartarTrabajo()) {
+                    entrarANumero();
+                } else if (volver) {
+                    volviendo_ = true;
+                    volver->setFocus(Qt::OtherFocusReason);
+                    volviendo_ = false;
+                }
+            });
+            return;
+        }
+        entrarANumero();
+    });
+    teclado->alEntrar(Valor, [this](QWidget*) { MarcaFoco = 2; });
 
     validacion_ = Validacion::instalar(this);
     validacion_->sinValidar(cSalida);
@@ -324,9 +288,14 @@ void frmMov_Recibos::conectar()
         return true;
     });
     validacion_->regla(Numero, [this] {
-        const bool ok = ValidarNumero();
+        // Back to where the cashier was, keeping the typed receipt: no reload.
+        if (volviendo_)
+            return true;
+        // A number the server refuses leaves the box and the screen as they are.
+        if (!ValidarNumero())
+            return false;
         CargarRecibo();
-        return ok;
+        return true;
     });
     validacion_->regla(Fecha, [this] {
         if (Fecha->fecha().isValid())
@@ -334,14 +303,23 @@ void frmMov_Recibos::conectar()
         MensajeError(QStringLiteral("Ingrese una fecha Valida"));
         return false;
     });
-    validacion_->regla(IdCliente, [this] {
-        // An empty client is left for the save check to report.
-        if (IdCliente->text().isEmpty())
+    validacion_->regla(FechaBoleta, [this] {
+        // The voucher date may stay empty; a date typed must be one.
+        if (FechaBoleta->vacia() || FechaBoleta->fecha().isValid())
             return true;
+        MensajeError(QStringLiteral("Ingrese una fecha de boleta Válida"));
+        return false;
+    });
+    validacion_->regla(IdCliente, [this] {
+        // An empty client is left for the save check to report, with no name beside it.
+        if (IdCliente->text().isEmpty()) {
+            Cliente->clear();
+            return true;
+        }
         return ValidarCliente(IdCliente, Cliente);
     });
     validacion_->regla(TasaConta, [this] {
-        TasaConta->setText(Formato(ValorNumerico(TasaConta->text()), kTasas));
+        TasaConta->setText(Formato(ValorNumerico(TasaConta->text()), Formatos::Tasas));
         return true;
     });
     for (const LineaPago& l : lineasDePago()) {
@@ -349,17 +327,24 @@ void frmMov_Recibos::conectar()
         validacion_->regla(l.valor, [this, l] {
             if (l.moneda->tag() == MonedaRecibo) {
                 l.tasa->setText(QStringLiteral("1.00000"));
-                l.total->setText(Formato(ValorNumerico(l.valor->text()), kMontos));
+                l.total->setText(Formato(ValorNumerico(l.valor->text()), Formatos::Montos));
                 QTimer::singleShot(0, l.agregar, [l] { l.agregar->setFocus(); });
             }
-            l.valor->setText(Formato(ValorNumerico(l.valor->text()), kMontos));
+            l.valor->setText(Formato(ValorNumerico(l.valor->text()), Formatos::Montos));
             return true;
         });
         validacion_->regla(l.tasa, [l] {
-            l.total->setText(Formato(ValorNumerico(l.valor->text()) * ValorNumerico(l.tasa->text()), kMontos));
-            l.tasa->setText(Formato(ValorNumerico(l.tasa->text()), kTasas));
+            l.total->setText(Formato(ValorNumerico(l.valor->text()) * ValorNumerico(l.tasa->text()), Formatos::Montos));
+            l.tasa->setText(Formato(ValorNumerico(l.tasa->text()), Formatos::Tasas));
             l.tasa->setReadOnly(false);
             return true;
+        });
+        // Entering the rate of a line in the receipt's own currency: it is 1, locked.
+        teclado->alEntrar(l.tasa, [this, l](QWidget*) {
+            if (IdMonedaTran->text() == l.moneda->tag()) {
+                l.tasa->setText(QStringLiteral("1.00"));
+                l.tasa->setReadOnly(true);
+            }
         });
         connect(l.grilla, &Grilla::teclaPresionada, this, [this, l](int tecla) {
             if (tecla == Qt::Key_Delete && l.grilla->haySeleccion()) {
@@ -390,7 +375,7 @@ void frmMov_Recibos::conectar()
         if (tecla == Qt::Key_F3)
             AbonarDisponible();
     });
-    vsSaldos->setAntesDeEditar([](int, int columna) { return columna == 6; });
+    vsSaldos->setAntesDeEditar([](int, int columna) { return columna == ColSaldos::Abono; });
     vsSaldos->setDespuesDeEditar([this](int fila, int columna) {
         // The edit ends inside the grid's own handling: act right after it.
         QTimer::singleShot(0, this, [this, fila, columna] { alEditarAbono(fila, columna); });
@@ -407,7 +392,23 @@ void frmMov_Recibos::conectar()
 
 QString frmMov_Recibos::serie() const { return Cxc_Transaccion->tag(); }
 
-QString frmMov_Recibos::numeroComando() const { return Sql::Numero(qint64(ValorNumerico(Numero->text()))); }
+qint64 frmMov_Recibos::numeroRecibo() const { return qint64(ValorNumerico(Numero->text())); }
+
+ComandoSql frmMov_Recibos::consulta(const char* opcion, bool conNumero) const
+{
+    ComandoSql c(QStringLiteral("Exec zevGetCobrosRecibos @Opcion='%1'").arg(QLatin1String(opcion)), QStringLiteral(", "));
+    c.texto("Cxc_Transaccion", serie());
+    if (conNumero)
+        c.numero("Numero", numeroRecibo());
+    return c;
+}
+
+ComandoSql frmMov_Recibos::guardado(const char* opcion, const char* nombreSerie) const
+{
+    ComandoSql c(QStringLiteral("Exec zevSetCobrosRecibos @Opcion='%1'").arg(QLatin1String(opcion)), QStringLiteral(","));
+    c.texto(nombreSerie, serie()).numero("Numero", numeroRecibo());
+    return c;
+}
 
 void frmMov_Recibos::cargarSeries()
 {
@@ -449,7 +450,7 @@ void frmMov_Recibos::limpiarGrillas()
 void frmMov_Recibos::PrepararSerie(bool limpiarNumero)
 {
     DbGateway::Operacion([&] {
-        Resultado r = DbGateway::Ejecutar(QStringLiteral("Exec zevGetCobrosRecibos @Opcion='01', @Cxc_Transaccion=") + Sql::Texto(serie()));
+        Resultado r = DbGateway::Ejecutar(consulta("01", false));
         MonedaRecibo = r.fin() ? QString() : r.textoONulo(QStringLiteral("Moneda")).trimmed();
     });
     Moneda->setText(MonedaRecibo);
@@ -484,10 +485,10 @@ void frmMov_Recibos::PrepararSerie(bool limpiarNumero)
     FechaCrea->clear();
     if (App().MonedaVenta == MonedaRecibo) {
         TasaConta->setText(QStringLiteral("1.00000"));
-        bloquear(TasaConta, true);
+        Kit::Bloquear(TasaConta, true);
     } else {
         TasaConta->clear();
-        bloquear(TasaConta, false);
+        Kit::Bloquear(TasaConta, false);
     }
     TotalAbonado = 0;
     Disponible = 0;
@@ -497,12 +498,14 @@ bool frmMov_Recibos::ValidarNumero()
 {
     QString error;
     qint64 correlativo = 0;
-    DbGateway::Operacion([&] {
-        Resultado r = DbGateway::Ejecutar(QStringLiteral("Exec zevGetCobrosRecibos @Opcion='09', @Cxc_Transaccion=") +
-                                          Sql::Texto(serie()) + QStringLiteral(", @Numero=") + numeroComando());
-        correlativo = r.entero(QStringLiteral("Correlativo"));
+    const bool leido = DbGateway::Operacion([&] {
+        Resultado r = DbGateway::Ejecutar(consulta("09"));
         error = r.textoONulo(QStringLiteral("Error"));
+        if (error.isEmpty())
+            correlativo = r.entero(QStringLiteral("Correlativo"));
     });
+    if (!leido)
+        return false;
     if (!error.isEmpty()) {
         MensajeError(error);
         return false;
@@ -518,8 +521,7 @@ void frmMov_Recibos::CargarRecibo()
     habilitarMarcos(true);
     bool nuevo = false;
     bool leido = DbGateway::Operacion([&] {
-        Resultado r = DbGateway::Ejecutar(QStringLiteral("Exec zevGetCobrosRecibos @Opcion='02', @Cxc_Transaccion=") +
-                                          Sql::Texto(serie()) + QStringLiteral(", @Numero=") + numeroComando());
+        Resultado r = DbGateway::Ejecutar(consulta("02"));
         if (r.fin())
             throw ErrorBD(QStringLiteral("El servidor no devolvio el recibo ") + serie() + QLatin1Char('-') + Numero->text());
         if (r.textoONulo(QStringLiteral("Error")) == QLatin1String("N")) {
@@ -533,13 +535,13 @@ void frmMov_Recibos::CargarRecibo()
         Concepto->setTag(r.textoONulo(QStringLiteral("IdConcepto"), QStringLiteral("0")));
         Concepto->setTexto(r.textoONulo(QStringLiteral("Concepto")));
         Notas->setText(r.textoONulo(QStringLiteral("Notas")));
-        Valor->setText(Formato(r.numero(QStringLiteral("Valor")), kMontos));
+        Valor->setText(Formato(r.numero(QStringLiteral("Valor")), Formatos::Montos));
         IdBancoCuenta->setTag(r.textoONulo(QStringLiteral("IdBancoCuenta")));
         IdBancoCuenta->setTexto(r.textoONulo(QStringLiteral("BancoCuenta")));
         Boleta->setText(r.textoONulo(BoletaTexto ? QStringLiteral("BoletaString") : QStringLiteral("Boleta")));
         FechaBoleta->setFecha(r.esNulo(QStringLiteral("FechaBoleta")) ? QDate() : r.fechaHora(QStringLiteral("FechaBoleta")).date());
         IdUsuarioCrea->setText(r.textoONulo(QStringLiteral("Usuario")));
-        FechaCrea->setText(Formato(r.valor(QStringLiteral("Fecha_Ingreso")), QStringLiteral("dd-MMM-yyyy HH:MM:SS AMPM")));
+        FechaCrea->setText(Formato(r.valor(QStringLiteral("Fecha_Ingreso")), Formatos::FechaHora));
     });
     if (!leido)
         return;
@@ -561,31 +563,21 @@ void frmMov_Recibos::CargarRecibo()
 
 void frmMov_Recibos::CargarEfectivo()
 {
-    vsEfectivo->limpiar();
-    DbGateway::Operacion([&] {
-        for (Resultado r = DbGateway::Ejecutar(QStringLiteral("Exec zevGetCobrosRecibos @Opcion='03', @Cxc_Transaccion=") +
-                                               Sql::Texto(serie()) + QStringLiteral(", @Numero=") + numeroComando());
-             !r.fin(); r.siguiente())
-            vsEfectivo->agregarFila({r.textoONulo(QStringLiteral("IdMoneda")), r.textoONulo(QStringLiteral("Moneda")),
-                                     Formato(r.numero(QStringLiteral("Valor")), kMontos), Formato(r.numero(QStringLiteral("TASA")), kTasas),
-                                     Formato(r.numero(QStringLiteral("Total")), kMontos)});
-    });
-    vsEfectivo->ajustarColumnas();
+    LlenarGrilla(vsEfectivo, consulta("03"),
+                 {Campo::Texto(ColEfectivo::IdMoneda, "IdMoneda"), Campo::Texto(ColEfectivo::Moneda, "Moneda"),
+                  Campo::Numero(ColEfectivo::Valor, "Valor", Formatos::Montos),
+                  Campo::Numero(ColEfectivo::Tasa, "TASA", Formatos::Tasas),
+                  Campo::Numero(ColEfectivo::Total, "Total", Formatos::Montos)});
 }
 
 void frmMov_Recibos::CargarCheques()
 {
-    vsCheques->limpiar();
-    DbGateway::Operacion([&] {
-        for (Resultado r = DbGateway::Ejecutar(QStringLiteral("Exec zevGetCobrosRecibos @Opcion='04', @Cxc_Transaccion=") +
-                                               Sql::Texto(serie()) + QStringLiteral(", @Numero=") + numeroComando());
-             !r.fin(); r.siguiente())
-            vsCheques->agregarFila({r.textoONulo(QStringLiteral("IdMoneda")), r.textoONulo(QStringLiteral("Banco")),
-                                    r.textoONulo(QStringLiteral("Numero_Ex")), r.textoONulo(QStringLiteral("Moneda")),
-                                    Formato(r.numero(QStringLiteral("Valor")), kMontos), Formato(r.numero(QStringLiteral("TASA")), kTasas),
-                                    Formato(r.numero(QStringLiteral("Total")), kMontos)});
-    });
-    vsCheques->ajustarColumnas();
+    LlenarGrilla(vsCheques, consulta("04"),
+                 {Campo::Texto(ColCheques::IdMoneda, "IdMoneda"), Campo::Texto(ColCheques::Banco, "Banco"),
+                  Campo::Texto(ColCheques::Numero, "Numero_Ex"), Campo::Texto(ColCheques::Moneda, "Moneda"),
+                  Campo::Numero(ColCheques::Valor, "Valor", Formatos::Montos),
+                  Campo::Numero(ColCheques::Tasa, "TASA", Formatos::Tasas),
+                  Campo::Numero(ColCheques::Total, "Total", Formatos::Montos)});
 }
 
 QList<frmMov_Recibos::LineaPago> frmMov_Recibos::lineasDePago() const
@@ -614,8 +606,8 @@ void frmMov_Recibos::AgregarEfectivo()
     double total = 0;
     if (!totalDeLinea(lineasDePago()[0], total))
         return;
-    vsEfectivo->agregarFila({IdMonedaEfe->tag(), IdMonedaEfe->texto(), Formato(ValorNumerico(ValorEfe->text()), kMontos),
-                             Formato(ValorNumerico(TasaEfe->text()), kTasas), Formato(total, kMontos)});
+    vsEfectivo->agregarFila({IdMonedaEfe->tag(), IdMonedaEfe->texto(), Formato(ValorNumerico(ValorEfe->text()), Formatos::Montos),
+                             Formato(ValorNumerico(TasaEfe->text()), Formatos::Tasas), Formato(total, Formatos::Montos)});
     vsEfectivo->ajustarColumnas();
     IdMonedaEfe->setFocus();
     ValorEfe->clear();
@@ -638,8 +630,8 @@ void frmMov_Recibos::AgregarCheque()
     if (!totalDeLinea(lineasDePago()[1], total))
         return;
     vsCheques->agregarFila({IdMonedaCh->tag(), BancoSistema->texto(), NumeroCh->text(), IdMonedaCh->texto(),
-                            Formato(ValorNumerico(ValorCh->text()), kMontos), Formato(ValorNumerico(TasaCh->text()), kTasas),
-                            Formato(total, kMontos)});
+                            Formato(ValorNumerico(ValorCh->text()), Formatos::Montos),
+                            Formato(ValorNumerico(TasaCh->text()), Formatos::Tasas), Formato(total, Formatos::Montos)});
     vsCheques->ajustarColumnas();
     for (QLineEdit* c : {ValorCh, TasaCh, TotalCh, NumeroCh})
         c->clear();
@@ -654,45 +646,50 @@ void frmMov_Recibos::CalcularTotales()
     TotalCheques = 0;
     double total = 0;
     for (int f = 1; f < vsEfectivo->filas(); ++f) {
-        total += vsEfectivo->valor(f, 5);
-        TotalEfectivo += vsEfectivo->valor(f, 5);
+        total += vsEfectivo->valor(f, ColEfectivo::Total);
+        TotalEfectivo += vsEfectivo->valor(f, ColEfectivo::Total);
     }
     for (int f = 1; f < vsCheques->filas(); ++f) {
-        total += vsCheques->valor(f, 7);
-        TotalCheques += vsCheques->valor(f, 5);
+        total += vsCheques->valor(f, ColCheques::Total);
+        TotalCheques += vsCheques->valor(f, ColCheques::Valor);
     }
-    Valor->setText(Formato(total, kMontos));
+    Valor->setText(Formato(total, Formatos::Montos));
 }
 
-bool frmMov_Recibos::eventFilter(QObject* objeto, QEvent* evento)
+bool frmMov_Recibos::hayTrabajoSinGrabar() const
 {
-    const QEvent::Type tipo = evento->type();
-    if (tipo == QEvent::FocusIn) {
-        if (objeto == Numero) {
-            mostrarPestanas(false, false);
-            limpiarGrillas();
-            MarcaFoco = 1;
-            QTimer::singleShot(0, Numero, &QLineEdit::selectAll);
-        } else if (objeto == Valor) {
-            MarcaFoco = 2;
-        } else {
-            for (const LineaPago& l : lineasDePago())
-                if (objeto == l.tasa && IdMonedaTran->text() == l.moneda->tag()) {
-                    l.tasa->setText(QStringLiteral("1.00"));
-                    l.tasa->setReadOnly(true);
-                }
-        }
-        return false;
+    return App().RegistroNuevo && frxGenerales->isEnabled() && (vsEfectivo->filas() > 1 || vsCheques->filas() > 1);
+}
+
+bool frmMov_Recibos::descartarTrabajo()
+{
+    return Dialogos().mensaje(this, QStringLiteral("Recibo sin grabar"),
+                              QStringLiteral("El recibo tiene lineas que no se han grabado.\n\n"
+                                             "¿Desea descartarlo? Se perderan el cliente, las lineas y el valor."),
+                              ServicioDialogos::Icono::Pregunta, ServicioDialogos::Si | ServicioDialogos::No) ==
+           ServicioDialogos::Si;
+}
+
+void frmMov_Recibos::entrarANumero()
+{
+    mostrarPestanas(false, false);
+    limpiarGrillas();
+    MarcaFoco = 1;
+    QTimer::singleShot(0, Numero, &QLineEdit::selectAll);
+}
+
+void frmMov_Recibos::closeEvent(QCloseEvent* evento)
+{
+    if (hayTrabajoSinGrabar() && !descartarTrabajo()) {
+        evento->ignore();
+        return;
     }
-    if (tipo != QEvent::KeyRelease)
-        return false;
-    auto* w = qobject_cast<QWidget*>(objeto);
-    if (!w || (w != this && !isAncestorOf(w)) || !isEnabled() || !isActiveWindow())
-        return false;
-    auto* tecla = static_cast<QKeyEvent*>(evento);
-    if (tecla->isAutoRepeat())
-        return false;
-    switch (tecla->key()) {
+    evento->accept();
+}
+
+void frmMov_Recibos::teclaFuncion(int tecla)
+{
+    switch (tecla) {
     case Qt::Key_F6:
         SSTab1->setCurrentIndex(0);
         // Going back to the header never throws away lines typed on a new receipt: the number
@@ -705,28 +702,26 @@ bool frmMov_Recibos::eventFilter(QObject* objeto, QEvent* evento)
             Valor->setFocus();
         else
             Cxc_Transaccion->setFocus();
-        return true;
+        break;
     case Qt::Key_F7:
         if (SSTab1->isTabVisible(1)) {
             SSTab1->setCurrentIndex(1);
             if (frxEfectivo->isEnabled())
                 IdMonedaEfe->setFocus();
         }
-        return true;
+        break;
     case Qt::Key_F8:
         if (SSTab1->isTabVisible(2)) {
             SSTab1->setCurrentIndex(2);
             if (frxCheque->isEnabled())
                 BancoSistema->setFocus();
         }
-        return true;
+        break;
     case Qt::Key_F9:
         if (SSTab1->isTabVisible(3)) {
             SSTab1->setCurrentIndex(3);
             vsSaldos->setFocus();
         }
-        return true;
-    default:
-        return false;
+        break;
     }
 }

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QWidget>
 
+class ComandoSql;
 class ComboMultiple;
 class FechaMascara;
 class Grilla;
@@ -23,6 +24,12 @@ class frmMov_Recibos : public QWidget {
     Q_OBJECT
 public:
     explicit frmMov_Recibos(QWidget* parent = nullptr);
+
+    // Grid columns; column 0 is the grid's fixed column.
+    struct ColEfectivo { enum : int { IdMoneda = 1, Moneda, Valor, Tasa, Total }; };
+    struct ColCheques { enum : int { IdMoneda = 1, Banco, Numero, Moneda, Valor, Tasa, Total }; };
+    struct ColSaldos { enum : int { Cxc = 1, Transaccion, Numero, Fecha, Saldo, Abono, FelSerie, FelNumero }; };
+    struct ColAbonos { enum : int { Transaccion = 1, Numero, Abono, FechaAbono, FelSerie, FelNumero, CcTranAbo }; };
 
     // Tab strip: "[F6] Generales", "[F7] Efectivo", "[F8] Cheques", "[F9] Abonos".
     QTabWidget* SSTab1;
@@ -107,9 +114,16 @@ public:
     void Imprimir();
 
 protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
 
 private:
+    // A new receipt with lines typed and not stored.
+    bool hayTrabajoSinGrabar() const;
+    // Asks whether that receipt may be thrown away.
+    bool descartarTrabajo();
+    // The number box received the focus: the receipt shown is left.
+    void entrarANumero();
+    bool volviendo_ = false;
     // The entry fields of one kind of payment line (cash or cheque) and its grid.
     struct LineaPago {
         ComboMultiple* moneda;
@@ -128,10 +142,15 @@ private:
     void mostrarPestanas(bool lineas, bool abonos);
     void habilitarMarcos(bool habilitar);
     void limpiarGrillas();
+    void teclaFuncion(int tecla);
     void alEditarAbono(int fila, int columna);
     void enviarYRecargar(const QString& comando);
-    void enviarLinea(const QString& comando);
     QString serie() const;
-    QString numeroComando() const;
+    // The start of the receipt's commands: "Exec zevGetCobrosRecibos @Opcion='02',
+    // @Cxc_Transaccion='RC'" with the receipt's number after it (`conNumero`), and
+    // "Exec zevSetCobrosRecibos @Opcion='02',@Cxc_transaccion='RC',@Numero=15".
+    ComandoSql consulta(const char* opcion, bool conNumero = true) const;
+    ComandoSql guardado(const char* opcion, const char* nombreSerie = "Cxc_transaccion") const;
+    qint64 numeroRecibo() const;
     Validacion* validacion_ = nullptr;
 };

@@ -7,11 +7,10 @@
 #include "receipts/frmMov_Recibos.h"
 
 #include "app/AppState.h"
-#include "data/DbGateway.h"
+#include "data/ComandoSql.h"
 #include "kit/Dialogos.h"
 #include "data/Formato.h"
 #include "kit/Grilla.h"
-#include "data/Respuestas.h"
 #include "data/Rutinas.h"
 
 #include <QLabel>
@@ -19,8 +18,6 @@
 #include <QTabWidget>
 
 namespace {
-const QString kMontos = QStringLiteral("##,##0.00");
-const QString kFecha = QStringLiteral("dd-MMM-yyyy");
 
 // A cell reads as a number when all of it does (thousands separators and blanks aside).
 bool esNumero(const QString& texto)
@@ -46,21 +43,17 @@ void frmMov_Recibos::ReglaPestanas(int pestana)
 
 void frmMov_Recibos::CargarSaldos()
 {
-    if (RecargarSaldos) {
-        vsSaldos->limpiar();
-        const bool leido = DbGateway::Operacion([&] {
-            const QString comando = QStringLiteral("Exec zevGetClientes @Opcion='03', @IdCliente=") + Sql::Texto(IdCliente->text()) +
-                                    QStringLiteral(", @IdMoneda=") + Sql::Texto(MonedaRecibo);
-            for (Resultado r = DbGateway::Ejecutar(comando); !r.fin(); r.siguiente())
-                vsSaldos->agregarFila({r.textoONulo(QStringLiteral("CxC_Transaccion")), r.textoONulo(QStringLiteral("Descripcion")),
-                                       r.textoONulo(QStringLiteral("Numero")), Formato(r.valor(QStringLiteral("Fecha")), kFecha),
-                                       Formato(r.numero(QStringLiteral("Saldo")), kMontos),
-                                       Formato(ValorNumerico(r.valor(QStringLiteral("Abono"))), kMontos),
-                                       r.textoONulo(QStringLiteral("FelSerie")), r.textoONulo(QStringLiteral("FelNumero"))});
-        });
-        if (leido)
-            RecargarSaldos = false;
-    }
+    if (RecargarSaldos &&
+        LlenarGrilla(vsSaldos,
+                     ComandoSql(QStringLiteral("Exec zevGetClientes @Opcion='03'"), QStringLiteral(", "))
+                         .texto("IdCliente", IdCliente->text())
+                         .texto("IdMoneda", MonedaRecibo),
+                     {Campo::Texto(ColSaldos::Cxc, "CxC_Transaccion"), Campo::Texto(ColSaldos::Transaccion, "Descripcion"),
+                      Campo::Texto(ColSaldos::Numero, "Numero"), Campo::Valor(ColSaldos::Fecha, "Fecha", Formatos::Fecha),
+                      Campo::Numero(ColSaldos::Saldo, "Saldo", Formatos::Montos),
+                      Campo::NumeroONulo(ColSaldos::Abono, "Abono", Formatos::Montos),
+                      Campo::Texto(ColSaldos::FelSerie, "FelSerie"), Campo::Texto(ColSaldos::FelNumero, "FelNumero")}))
+        RecargarSaldos = false;
     vsSaldos->ajustarColumnas();
     if (vsSaldos->filas() > 1)
         vsSaldos->setFilaActual(1, 1);
@@ -70,18 +63,16 @@ void frmMov_Recibos::CargarAbonos()
 {
     vsAbonos->limpiar();
     DbGateway::Operacion([&] {
-        for (Resultado r = DbGateway::Ejecutar(QStringLiteral("Exec zevGetCobrosRecibos @Opcion='05', @Cxc_Transaccion=") +
-                                               Sql::Texto(serie()) + QStringLiteral(", @Numero=") + numeroComando());
-             !r.fin(); r.siguiente())
-            vsAbonos->agregarFila({r.textoONulo(QStringLiteral("Descripcion")), r.textoONulo(QStringLiteral("Numero_Abo")),
-                                   Formato(r.numero(QStringLiteral("Valor")), kMontos), Formato(r.valor(QStringLiteral("Fecha")), kFecha),
-                                   r.textoONulo(QStringLiteral("FelSerie")), r.textoONulo(QStringLiteral("FelNumero")),
-                                   r.textoONulo(QStringLiteral("CXC_Transaccion_Abo"))});
-        Resultado saldo = DbGateway::Ejecutar(QStringLiteral("Exec zevGetCobrosRecibos @Opcion='06', @Cxc_Transaccion=") +
-                                              Sql::Texto(serie()) + QStringLiteral(", @Numero=") + numeroComando());
+        Resultado r = DbGateway::Ejecutar(consulta("05"));
+        AgregarFilas(vsAbonos, r,
+                     {Campo::Texto(ColAbonos::Transaccion, "Descripcion"), Campo::Texto(ColAbonos::Numero, "Numero_Abo"),
+                      Campo::Numero(ColAbonos::Abono, "Valor", Formatos::Montos),
+                      Campo::Valor(ColAbonos::FechaAbono, "Fecha", Formatos::Fecha), Campo::Texto(ColAbonos::FelSerie, "FelSerie"),
+                      Campo::Texto(ColAbonos::FelNumero, "FelNumero"), Campo::Texto(ColAbonos::CcTranAbo, "CXC_Transaccion_Abo")});
+        Resultado saldo = DbGateway::Ejecutar(consulta("06"));
         Disponible = saldo.fin() ? 0 : saldo.numero(QStringLiteral("Saldo"));
     });
-    lDisponible->setText(QStringLiteral("DISPONIBLE: ") + Formato(Disponible, kMontos));
+    lDisponible->setText(QStringLiteral("DISPONIBLE: ") + Formato(Disponible, Formatos::Montos));
     vsAbonos->ajustarColumnas();
 }
 
@@ -89,7 +80,7 @@ void frmMov_Recibos::AbonarDisponible()
 {
     if (!vsSaldos->haySeleccion())
         return;
-    double monto = vsSaldos->valor(vsSaldos->filaActual(), 5);
+    double monto = vsSaldos->valor(vsSaldos->filaActual(), ColSaldos::Saldo);
     if (monto > Disponible)
         monto = Disponible;
     AbonarDocumento(monto);
@@ -97,36 +88,33 @@ void frmMov_Recibos::AbonarDisponible()
 
 void frmMov_Recibos::alEditarAbono(int fila, int columna)
 {
-    if (columna != 6 || fila < 1 || fila >= vsSaldos->filas())
+    if (columna != ColSaldos::Abono || fila < 1 || fila >= vsSaldos->filas())
         return;
-    const QString texto = vsSaldos->texto(fila, 6);
+    const QString texto = vsSaldos->texto(fila, ColSaldos::Abono);
     if (!esNumero(texto)) {
-        vsSaldos->setTexto(fila, 6, QStringLiteral("0.00"));
+        vsSaldos->setTexto(fila, ColSaldos::Abono, QStringLiteral("0.00"));
         return;
     }
     const double monto = ValorNumerico(texto);
     if (monto > Disponible) {
         MensajeError(QStringLiteral("No puede abonar mas que el monto disponible"));
-        vsSaldos->setTexto(fila, 6, QStringLiteral("0.00"));
+        vsSaldos->setTexto(fila, ColSaldos::Abono, QStringLiteral("0.00"));
         return;
     }
-    if (vsSaldos->valor(fila, 5) < monto) {
+    if (vsSaldos->valor(fila, ColSaldos::Saldo) < monto) {
         MensajeError(QStringLiteral("No puede abonar mas que el saldo del documento seleccionado"));
-        vsSaldos->setTexto(fila, 6, QStringLiteral("0.00"));
+        vsSaldos->setTexto(fila, ColSaldos::Abono, QStringLiteral("0.00"));
         return;
     }
-    vsSaldos->setFilaActual(fila, 6);
+    vsSaldos->setFilaActual(fila, ColSaldos::Abono);
     AbonarDocumento(monto);
 }
 
 void frmMov_Recibos::enviarYRecargar(const QString& comando)
 {
-    // A refusal is said, not left for the operator to notice in the reloaded grids.
-    QString rechazo;
-    const bool enviado = DbGateway::Operacion([&] { rechazo = TextoRechazo(DbGateway::Ejecutar(comando)); });
-    if (!rechazo.isEmpty())
-        MensajeError(rechazo);
-    if (!enviado)
+    // A refusal is said, not left for the operator to notice in the grids; it changed nothing,
+    // so the grids stay as they are.
+    if (!DbGateway::Guardar(comando))
         return;
     RecargarSaldos = true;
     CargarSaldos();
@@ -142,12 +130,11 @@ void frmMov_Recibos::AbonarDocumento(double monto)
     const int fila = vsSaldos->filaActual();
     if (fila < 1)
         return;
-    const QString comando = QStringLiteral("Exec zevSetCobrosRecibos @Opcion='04',@Cxc_Transaccion=") + Sql::Texto(serie()) +
-                            QStringLiteral(",@Numero=") + numeroComando() + QStringLiteral(",@IdCliente=") + Sql::Texto(IdCliente->text()) +
-                            QStringLiteral(",@CCAbo=") + Sql::Texto(vsSaldos->texto(fila, 1)) +
-                            QStringLiteral(",@NumAbo=") + Sql::Numero(qint64(ValorNumerico(vsSaldos->texto(fila, 3)))) +
-                            QStringLiteral(",@Valor=") + Sql::Numero(monto);
-    enviarYRecargar(comando);
+    enviarYRecargar(guardado("04", "Cxc_Transaccion")
+                        .texto("IdCliente", IdCliente->text())
+                        .texto("CCAbo", vsSaldos->texto(fila, ColSaldos::Cxc))
+                        .numero("NumAbo", qint64(ValorNumerico(vsSaldos->texto(fila, ColSaldos::Numero))))
+                        .numero("Valor", monto));
     vsSaldos->setFocus();
 }
 
@@ -159,10 +146,9 @@ void frmMov_Recibos::EliminarAbono()
                            ServicioDialogos::Icono::Pregunta, ServicioDialogos::Si | ServicioDialogos::No) != ServicioDialogos::Si)
         return;
     const int fila = vsAbonos->filaActual();
-    const QString comando = QStringLiteral("Exec zevSetCobrosRecibos @Opcion='10',@Cxc_Transaccion=") + Sql::Texto(serie()) +
-                            QStringLiteral(",@Numero=") + numeroComando() + QStringLiteral(",@CCAbo=") + Sql::Texto(vsAbonos->texto(fila, 7)) +
-                            QStringLiteral(",@NumAbo=") + Sql::Numero(qint64(ValorNumerico(vsAbonos->texto(fila, 2)))) +
-                            QStringLiteral(",@IdUsuario=") + Sql::Texto(App().UsuarioActual);
-    enviarYRecargar(comando);
+    enviarYRecargar(guardado("10", "Cxc_Transaccion")
+                        .texto("CCAbo", vsAbonos->texto(fila, ColAbonos::CcTranAbo))
+                        .numero("NumAbo", qint64(ValorNumerico(vsAbonos->texto(fila, ColAbonos::Numero))))
+                        .texto("IdUsuario", App().UsuarioActual));
     vsAbonos->setFocus();
 }

@@ -1,17 +1,15 @@
 // Saving a new cash receipt (header, then its cash and cheque lines) and printing a stored one.
 
-#include "kit/Operacion.h"
-#include "kit/RutinasPantalla.h"
 #include "receipts/frmMov_Recibos.h"
 
 #include "app/AppState.h"
+#include "data/ComandoSql.h"
+#include "data/Rutinas.h"
 #include "kit/ComboMultiple.h"
 #include "kit/Controles.h"
-#include "data/DbGateway.h"
-#include "data/Formato.h"
 #include "kit/Grilla.h"
-#include "data/Respuestas.h"
-#include "data/Rutinas.h"
+#include "kit/Operacion.h"
+#include "kit/RutinasPantalla.h"
 #include "kit/zCommon.h"
 #include "layouts/arReciboDozezazezi.h"
 #include "layouts/motor/Informe.h"
@@ -24,16 +22,7 @@ void frmMov_Recibos::SumarAbonos()
 {
     TotalAbonado = 0;
     for (int f = 1; f < vsAbonos->filas(); ++f)
-        TotalAbonado += vsAbonos->valor(f, 3);
-}
-
-void frmMov_Recibos::enviarLinea(const QString& comando)
-{
-    // A line the server refuses is said; the reload then shows what the receipt holds.
-    QString rechazo;
-    DbGateway::Operacion([&] { rechazo = TextoRechazo(DbGateway::Ejecutar(comando)); });
-    if (!rechazo.isEmpty())
-        MensajeError(rechazo);
+        TotalAbonado += vsAbonos->valor(f, ColAbonos::Abono);
 }
 
 void frmMov_Recibos::Grabar()
@@ -61,64 +50,79 @@ void frmMov_Recibos::Grabar()
         MensajeError(QStringLiteral("No puede abonar mas que el valor del recibo"));
         return;
     }
-    if (NuevaBoleta->isChecked()) {
-        if (!FechaBoleta->fecha().isValid()) {
-            MensajeError(QStringLiteral("Ingrese una fecha de boleta Válida"));
-            return;
-        }
-        if (ValorNumerico(TasaConta->text()) == 0) {
-            MensajeError(QStringLiteral("La tasa contable no puede ser cero"));
-            return;
-        }
+    // A voucher date typed but impossible is never sent as "no date".
+    if ((NuevaBoleta->isChecked() || !FechaBoleta->vacia()) && !FechaBoleta->fecha().isValid()) {
+        MensajeError(QStringLiteral("Ingrese una fecha de boleta Válida"));
+        return;
+    }
+    if (NuevaBoleta->isChecked() && ValorNumerico(TasaConta->text()) == 0) {
+        MensajeError(QStringLiteral("La tasa contable no puede ser cero"));
+        return;
+    }
+    // A numeric voucher goes to the server digit for digit: a pasted text that is no number
+    // cannot be sent as one.
+    if (!BoletaTexto && !Sql::EsDigitos(Boleta->text().trimmed())) {
+        MensajeError(QStringLiteral("La boleta debe tener solo dígitos"));
+        return;
     }
     if (!App().RegistroNuevo)
         return;
 
-    const QString n = numeroComando();
-    const QString s = Sql::Texto(serie());
-    const QString fechaBoleta = FechaBoleta->fecha().isValid() ? Sql::Fecha(FechaBoleta->fecha()) : Sql::Nulo();
-    const QString cabecera =
-        QStringLiteral("Exec zevSetCobrosRecibos @Opcion='01',@Numero=") + n + QStringLiteral(",@Cxc_transaccion=") + s +
-        QStringLiteral(",@Fecha=") + Sql::Fecha(Fecha->fecha()) + QStringLiteral(",@IdCliente=") + Sql::Texto(IdCliente->text()) +
-        QStringLiteral(",@IdMoneda=") + Sql::Texto(MonedaRecibo) + QStringLiteral(",@Valor=") + Sql::Numero(valor) +
-        QStringLiteral(",@IdUsuario=") + Sql::Texto(App().UsuarioActual) + QStringLiteral(",@Concepto=") + Sql::Texto(Concepto->tag()) +
-        QStringLiteral(",@Descripcion=") + Sql::Texto(Notas->text()) +
-        QStringLiteral(",@IdBancoCuenta=") + Sql::Numero(qint64(ValorNumerico(IdBancoCuenta->tag()))) +
-        QStringLiteral(",@BoletaString=") + Sql::Texto(BoletaTexto ? Boleta->text() : QString()) +
-        QStringLiteral(",@Boleta=") + (BoletaTexto ? QStringLiteral("0") : Sql::Numero(qint64(ValorNumerico(Boleta->text())))) +
-        QStringLiteral(",@Efectivo=") + Sql::Numero(TotalEfectivo) + QStringLiteral(",@TasaConta=") +
-        Sql::Numero(ValorNumerico(TasaConta->text())) + QStringLiteral(",@Cheques=") + Sql::Numero(TotalCheques) +
-        QStringLiteral(",@FechaBoleta=") + fechaBoleta +
-        QStringLiteral(",@NuevaBoleta=") + (NuevaBoleta->isChecked() ? QStringLiteral("'S'") : QStringLiteral("'N'")) +
-        QStringLiteral(",@IgnoraBoleta=") + (IgnoraBoleta->isChecked() ? QStringLiteral("'S'") : QStringLiteral("'N'"));
-
-    QString error;
-    if (!DbGateway::Operacion([&] { error = DbGateway::Ejecutar(cabecera).textoONulo(QStringLiteral("Error")); }))
+    ComandoSql cabecera(QStringLiteral("Exec zevSetCobrosRecibos @Opcion='01'"), QStringLiteral(","));
+    cabecera.numero("Numero", numeroRecibo())
+        .texto("Cxc_transaccion", serie())
+        .fecha("Fecha", Fecha->fecha())
+        .texto("IdCliente", IdCliente->text())
+        .texto("IdMoneda", MonedaRecibo)
+        .numero("Valor", valor)
+        .texto("IdUsuario", App().UsuarioActual)
+        .texto("Concepto", Concepto->tag())
+        .texto("Descripcion", Notas->text())
+        .numero("IdBancoCuenta", qint64(ValorNumerico(IdBancoCuenta->tag())))
+        .texto("BoletaString", BoletaTexto ? Boleta->text() : QString())
+        .digitos("Boleta", BoletaTexto ? QString() : Boleta->text().trimmed())
+        .numero("Efectivo", TotalEfectivo)
+        .numero("TasaConta", ValorNumerico(TasaConta->text()))
+        .numero("Cheques", TotalCheques)
+        .fecha("FechaBoleta", FechaBoleta->fecha())
+        .marca("NuevaBoleta", NuevaBoleta->isChecked())
+        .marca("IgnoraBoleta", IgnoraBoleta->isChecked());
+    Resultado respuesta;
+    if (!DbGateway::Guardar(cabecera, respuesta))
         return;
-    if (!error.isEmpty()) {
-        MensajeError(error);
-        return;
+    // In a series numbered by the system the number shown was provisional: when another cashier
+    // took it meanwhile, the server stored the receipt under the next free one and says which.
+    qint64 asignado = numeroRecibo();
+    try {
+        if (!respuesta.fin() && respuesta.datos()->indice(QStringLiteral("Numero")) >= 0 && !respuesta.esNulo(QStringLiteral("Numero")))
+            asignado = respuesta.entero(QStringLiteral("Numero"));
+    } catch (const ErrorBD&) {
+        // An answer without a readable number keeps the number shown.
     }
-    for (int f = 1; f < vsEfectivo->filas(); ++f) {
-        const QString linea = QStringLiteral("Exec zevSetCobrosRecibos @Opcion='02',@Cxc_transaccion=") + s + QStringLiteral(",@Numero=") + n +
-                              QStringLiteral(",@IdMoneda=") + Sql::Texto(vsEfectivo->texto(f, 1)) +
-                              QStringLiteral(",@MonTran=") + Sql::Texto(MonedaRecibo) +
-                              QStringLiteral(",@Valor=") + Sql::Numero(vsEfectivo->valor(f, 3)) +
-                              QStringLiteral(",@Tasa=") + Sql::Numero(vsEfectivo->valor(f, 4)) +
-                              QStringLiteral(",@Total=") + Sql::Numero(vsEfectivo->valor(f, 5));
-        enviarLinea(linea);
+    if (asignado != numeroRecibo()) {
+        const QString mostrado = Numero->text();
+        Numero->setText(QString::number(asignado));
+        MensajeInfo(QStringLiteral("El número %1 lo tomó otro recibo mientras se ingresaba este: el recibo se grabó con el "
+                                   "número %2.")
+                        .arg(mostrado, Numero->text()));
     }
-    for (int f = 1; f < vsCheques->filas(); ++f) {
-        const QString linea = QStringLiteral("Exec zevSetCobrosRecibos @Opcion='03',@Cxc_transaccion=") + s + QStringLiteral(",@Numero=") + n +
-                              QStringLiteral(",@IdMoneda=") + Sql::Texto(vsCheques->texto(f, 1)) +
-                              QStringLiteral(",@Banco=") + Sql::Texto(vsCheques->texto(f, 2)) +
-                              QStringLiteral(",@NumeroEx=") + Sql::Texto(vsCheques->texto(f, 3)) +
-                              QStringLiteral(",@MonTran=") + Sql::Texto(MonedaRecibo) +
-                              QStringLiteral(",@Valor=") + Sql::Numero(vsCheques->valor(f, 5)) +
-                              QStringLiteral(",@Tasa=") + Sql::Numero(vsCheques->valor(f, 6)) +
-                              QStringLiteral(",@Total=") + Sql::Numero(vsCheques->valor(f, 7));
-        enviarLinea(linea);
-    }
+    // A line the server refuses is said; the reload then shows what the receipt holds.
+    for (int f = 1; f < vsEfectivo->filas(); ++f)
+        DbGateway::Guardar(guardado("02")
+                               .texto("IdMoneda", vsEfectivo->texto(f, ColEfectivo::IdMoneda))
+                               .texto("MonTran", MonedaRecibo)
+                               .numero("Valor", vsEfectivo->valor(f, ColEfectivo::Valor))
+                               .numero("Tasa", vsEfectivo->valor(f, ColEfectivo::Tasa))
+                               .numero("Total", vsEfectivo->valor(f, ColEfectivo::Total)));
+    for (int f = 1; f < vsCheques->filas(); ++f)
+        DbGateway::Guardar(guardado("03")
+                               .texto("IdMoneda", vsCheques->texto(f, ColCheques::IdMoneda))
+                               .texto("Banco", vsCheques->texto(f, ColCheques::Banco))
+                               .texto("NumeroEx", vsCheques->texto(f, ColCheques::Numero))
+                               .texto("MonTran", MonedaRecibo)
+                               .numero("Valor", vsCheques->valor(f, ColCheques::Valor))
+                               .numero("Tasa", vsCheques->valor(f, ColCheques::Tasa))
+                               .numero("Total", vsCheques->valor(f, ColCheques::Total)));
     CargarRecibo();
 }
 
@@ -126,8 +130,8 @@ void frmMov_Recibos::Imprimir()
 {
     auto informe = arReciboDozezazezi();
     informe->dcRepo.cadenaConexion = App().CadenaConexion;
-    informe->dcRepo.comando = QStringLiteral("Exec zevGetCobrosRecibos @Opcion = '10', @CXC_Transaccion=") + Sql::Texto(serie()) +
-                              QStringLiteral(", @Numero=") + numeroComando();
+    ComandoSql comando(QStringLiteral("Exec zevGetCobrosRecibos @Opcion = '10'"), QStringLiteral(", "));
+    informe->dcRepo.comando = comando.texto("CXC_Transaccion", serie()).numero("Numero", numeroRecibo());
     informe->fijarImagen(QStringLiteral("LogCorp"), Comun().ListaDeIconos.imagen(App().IndiceLogo).toImage());
     Motor::MostrarInforme(informe);
 }

@@ -6,8 +6,9 @@
 // - Numbers. A receipt series with automatic numbering hands out its next free number when
 //   asked with 0 or nothing, and accepts the number of a document it already holds (which is
 //   then shown); any other number is refused. A manual series takes the number typed, never 0.
-//   Storing refuses a number already held and, in an automatic series, anything but the next
-//   free number (server/Series.h).
+//   Storing a receipt of an automatic series takes the next free number at that moment (the one
+//   handed out, unless another cashier stored it meanwhile) and answers it in Numero; storing in
+//   a manual series refuses a number already held (server/Series.h).
 // - A receipt is a credit document of the ledger (CXC_DOCUMENTOS, type 'A') plus its RECIBOS
 //   row. Its value is what was stored with it; its lines come afterwards, one command each, and
 //   may never add up to more than that value. A line in the receipt's own currency goes at
@@ -199,29 +200,21 @@ qint64 Depositar(Sesion& s, const Parametros& p, const QString& recibo, const QS
 Tabla GrabarRecibo(Sesion& s, const Parametros& p)
 {
     const QString serie = SerieDe(p);
-    const qint64 numero = NumeroDe(p);
-    const QString recibo = NombreDocumento(serie, numero);
     const Serie datos = LeerSerie(s, serie);
     if (!datos.existe)
         return Rechazo(QStringLiteral("La serie %1 no existe").arg(serie));
     if (datos.documento != QLatin1String("R"))
         return Rechazo(QStringLiteral("La serie %1 no es de recibos de caja").arg(serie));
+    // In an automatic series the number the cashier was shown is provisional: the receipt takes
+    // the next free number now, which is that one unless another cashier stored it meanwhile.
+    const qint64 numero = datos.manual ? NumeroDe(p) : SiguienteLibre(s, serie, datos);
+    const QString recibo = NombreDocumento(serie, numero);
     if (numero <= 0)
         return Rechazo(QStringLiteral("Falta el número del recibo"));
     const Documento usado = LeerDocumento(s, serie, numero);
     if (usado.existe)
-        return Rechazo(QStringLiteral("El número %1 ya fue usado: %2 lo grabó el %3. %4")
-                           .arg(recibo, usado.usuario, usado.creado.toString(QStringLiteral("dd-MM-yyyy HH:mm")),
-                                datos.manual ? QStringLiteral("Ingrese otro número.")
-                                             : QStringLiteral("Deje el número en 0 para recibir el siguiente.")));
-    if (!datos.manual) {
-        const qint64 siguiente = SiguienteLibre(s, serie, datos);
-        if (numero != siguiente)
-            return Rechazo(QStringLiteral("El número %1 no es el siguiente de la serie %2 (%3); deje el número en 0 para recibir el siguiente")
-                               .arg(numero)
-                               .arg(serie)
-                               .arg(siguiente));
-    }
+        return Rechazo(QStringLiteral("El número %1 ya fue usado: %2 lo grabó el %3. Ingrese otro número.")
+                           .arg(recibo, usado.usuario, usado.creado.toString(QStringLiteral("dd-MM-yyyy HH:mm"))));
     const QString usuario = p.texto(QStringLiteral("IdUsuario")).trimmed();
     if (usuario.isEmpty())
         return Rechazo(QStringLiteral("Falta el usuario que graba el recibo"));
@@ -268,7 +261,8 @@ Tabla GrabarRecibo(Sesion& s, const Parametros& p)
                  Marcado(p, "NuevaBoleta") ? QStringLiteral("S") : QStringLiteral("N"),
                  Marcado(p, "IgnoraBoleta") ? QStringLiteral("S") : QStringLiteral("N"), movimiento});
     AnotarNumero(s, serie, numero);
-    return Exito();
+    // The number the receipt was stored under (in an automatic series, maybe not the one sent).
+    return Fila({{QStringLiteral("Error"), QString()}, {QStringLiteral("Numero"), numero}});
 }
 
 // zevSetCobrosRecibos '02' and '03': one cash or cheque line of a stored receipt.

@@ -6,9 +6,10 @@
 // - A series with automatic numbering (TipoCorrelativo 'A') hands out its next free number: the
 //   first number after Correlativo that no document of the series holds. A manual series
 //   (TipoCorrelativo 'M') takes the number typed, never 0.
-// - Storing refuses a number already held, so that of two cashiers handed the same number only
-//   the first to store keeps it; in an automatic series it also refuses anything but the next
-//   free number, so the series has no gaps.
+// - In a manual series storing refuses a number already held, so that of two cashiers who typed
+//   the same number only the first to store keeps it. In an automatic series the number handed
+//   out is provisional: storing takes the next free number at that moment, so two cashiers
+//   handed the same number both store, one under the next, and the series has no gaps.
 // - Correlativo is the highest number stored.
 
 #include <QString>

@@ -26,8 +26,7 @@ class TstCarga : public QObject {
         t.filas = filas;
         const QString ruta = carpeta.filePath(QStringLiteral("abonos.xlsx"));
         QString error;
-        if (!EscribirLibro(ruta, t, &error))
-            qWarning("%s", qPrintable(error));
+        FALLAR_SI_NO(EscribirLibro(ruta, t, &error), error);
         return ruta;
     }
     // Runs the load as the menu does it for option "KM4".

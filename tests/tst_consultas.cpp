@@ -38,8 +38,7 @@ class TstConsultas : public QObject {
     T* abrir(const QString& dialogo)
     {
         auto* d = static_cast<T*>(AbrirConsulta(dialogo));
-        if (!QTest::qWaitForWindowActive(d))
-            qWarning("lookup not active");
+        FALLAR_SI_NO(QTest::qWaitForWindowActive(d), "the lookup did not become active");
         return d;
     }
     void buscar(QLineEdit* consulta, const QString& texto)

@@ -93,6 +93,33 @@ private slots:
         QCOMPARE(ConexionOdbc::CadenaOdbc(DbGateway::CadenaEmpresa(servidor), segundos), esperado);
     }
 
+    // The operator reads what failed in Spanish, then the driver's own text.
+    void falloDeConexionExplicado_data()
+    {
+        QTest::addColumn<QString>("controlador");
+        QTest::addColumn<QString>("estado");
+        QTest::addColumn<QString>("frase");
+        QTest::newRow("inalcanzable") << "[FreeTDS][SQL Server]Unable to connect to data source" << "08001"
+                                      << "No se pudo llegar al servidor de datos srvdatos";
+        QTest::newRow("clave") << "[FreeTDS][SQL Server]Login failed for user 'zev'." << "28000"
+                               << "El servidor de datos srvdatos rechazó el usuario y la contraseña";
+        QTest::newRow("catalogo") << "[FreeTDS][SQL Server]Cannot open database \"BrevaluxionOne\" requested by the login."
+                                  << "42000" << "El servidor de datos srvdatos no tiene el catálogo BrevaluxionOne";
+        QTest::newRow("sin controlador") << "[unixODBC][Driver Manager]Can't open lib 'FreeTDS' : file not found" << "01000"
+                                         << "El controlador ODBC";
+        QTest::newRow("otro") << "[FreeTDS]algo raro" << "HY000" << "No se pudo abrir la conexión con el servidor de datos srvdatos";
+    }
+    void falloDeConexionExplicado()
+    {
+        QFETCH(QString, controlador);
+        QFETCH(QString, estado);
+        QFETCH(QString, frase);
+        const QString texto =
+            ConexionOdbc::FalloDeConexion(controlador, estado, QStringLiteral("srvdatos"), QStringLiteral("BrevaluxionOne"));
+        QVERIFY2(texto.startsWith(frase), qPrintable(texto));
+        QVERIFY(texto.endsWith(QStringLiteral("El controlador dijo: ") + controlador));
+    }
+
     void servidorQueNoResponde()
     {
         const Controlador c(QByteArray("FreeTDS"));
@@ -107,12 +134,13 @@ private slots:
         QCOMPARE(dialogos.mensajes().size(), 1);
         QCOMPARE(dialogos.ultimoTitulo(), QStringLiteral("Error"));
         QVERIFY2(dialogos.ultimoMensaje().contains(QLatin1String("[FreeTDS]")), qPrintable(dialogos.ultimoMensaje()));
+        QVERIFY2(dialogos.ultimoMensaje().startsWith(QLatin1String("No se pudo llegar al servidor de datos 127.0.0.1")),
+                 qPrintable(dialogos.ultimoMensaje()));
     }
 
     void lecturaPorOdbc()
     {
-        if (!SqliteOdbcInstalado())
-            QSKIP("El controlador ODBC de SQLite no está instalado");
+        QVERIFY2(SqliteOdbcInstalado(), "El controlador ODBC de SQLite no está instalado (scripts/setup instala libsqliteodbc)");
         QTemporaryDir dir;
         const QString archivo = dir.filePath(QStringLiteral("clientes.db"));
         CrearBase(archivo);
@@ -139,8 +167,7 @@ private slots:
 
     void gatewayPorOdbc()
     {
-        if (!SqliteOdbcInstalado())
-            QSKIP("El controlador ODBC de SQLite no está instalado");
+        QVERIFY2(SqliteOdbcInstalado(), "El controlador ODBC de SQLite no está instalado (scripts/setup instala libsqliteodbc)");
         // The SQLite driver takes the catalog as its file: the connection text of the program
         // reaches the file "BrevaluxionOne" in the current folder.
         QTemporaryDir dir;

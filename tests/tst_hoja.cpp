@@ -3,6 +3,7 @@
 // cell by cell, damaged files, and "the spreadsheet application".
 #include "kit/Libros.h"
 #include "DialogosPrueba.h"
+#include "Pruebas.h"
 #include "data/HojaCalculo.h"
 #include "data/HojaLectura.h"
 
@@ -156,8 +157,9 @@ class TstHoja : public QObject {
         if (!p.waitForFinished(180000))
             p.kill();
         const QString r = QDir(salida).filePath(QFileInfo(archivo).completeBaseName() + QLatin1Char('.') + extension);
-        if (!QFile::exists(r))
-            qWarning().noquote() << "soffice:" << p.readAllStandardOutput() << p.readAllStandardError();
+        FALLAR_SI_NO(QFile::exists(r), QStringLiteral("soffice did not convert %1: %2 %3")
+                                            .arg(archivo, QString::fromLocal8Bit(p.readAllStandardOutput()),
+                                                 QString::fromLocal8Bit(p.readAllStandardError())));
         return r;
     }
 

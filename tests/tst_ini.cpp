@@ -1,11 +1,14 @@
 // The private-profile reader and writer behind Vrak.ini.
 #include "data/Ini.h"
+#include "Pruebas.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
+
 namespace {
+
 QByteArray leer(const QString& ruta)
 {
     QFile f(ruta);
@@ -98,19 +101,24 @@ private slots:
         QVERIFY(!EscribirIni(carpeta.filePath(QStringLiteral("no/existe/Vrak.ini")), "S", "K", "v"));
     }
 
-    // A file that cannot be replaced is left whole and the writer says so.
+    // A file that cannot be replaced is left whole and the writer says so. The write is made
+    // to fail by a file size limit, which binds every user, the administrator too.
     void escrituraFallidaNoDanaElArchivo()
     {
-        const QString sub = carpeta.filePath(QStringLiteral("solo-lectura"));
-        QDir().mkpath(sub);
-        const QString archivo = sub + QStringLiteral("/Vrak.ini");
+#ifdef Q_OS_UNIX
+        const QString archivo = carpeta.filePath(QStringLiteral("Vrak-lleno.ini"));
         escribir(archivo, "[GENERAL]\r\nCONEXIONES=1\r\n");
-        QFile::setPermissions(sub, QFile::ReadOwner | QFile::ExeOwner);
-        if (QFileInfo(sub).isWritable())
-            QSKIP("running with rights that ignore folder permissions");
-        QVERIFY(!EscribirIni(archivo, "GENERAL", "CONEXIONES", "2"));
+        bool escrito = true;
+        {
+            LimiteDeArchivo limite(8);
+            escrito = EscribirIni(archivo, "GENERAL", "CONEXIONES", "2");
+        }
+        QVERIFY(!escrito);
         QCOMPARE(leer(archivo), QByteArray("[GENERAL]\r\nCONEXIONES=1\r\n"));
-        QFile::setPermissions(sub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(EscribirIni(archivo, "GENERAL", "CONEXIONES", "2"));
+#else
+        QSKIP("the size limit of a file is a POSIX facility");
+#endif
     }
 };
 

@@ -11,12 +11,14 @@
 #include "kit/Controles.h"
 #include "data/DbGateway.h"
 #include "data/Ini.h"
+#include "kit/Pantallas.h"
 #include "kit/zCommon.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -114,14 +116,16 @@ private slots:
     {
         QTest::addColumn<QString>("usuario");
         QTest::addColumn<QString>("clave");
-        QTest::newRow("clave equivocada") << "ana" << "otra";
-        QTest::newRow("usuario inexistente") << "nadie" << "clave";
-        QTest::newRow("comilla en la clave") << "ana" << "x' OR '1'='1";
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("clave equivocada") << "ana" << "otra" << "Contraseña incorrecta";
+        QTest::newRow("usuario inexistente") << "nadie" << "clave" << "El usuario nadie no existe";
+        QTest::newRow("comilla en la clave") << "ana" << "x' OR '1'='1" << "Contraseña incorrecta";
     }
     void ingresoRechazado()
     {
         QFETCH(QString, usuario);
         QFETCH(QString, clave);
+        QFETCH(QString, mensaje);
         ServidorPrueba srv;
         empresa(srv);
         conexiones(srv);
@@ -130,7 +134,7 @@ private slots:
         ingresar(login, usuario, clave);
         QCOMPARE(dialogos.mensajes().size(), 1);
         QCOMPARE(dialogos.ultimoTitulo(), QStringLiteral("Error"));
-        QVERIFY(!dialogos.ultimoMensaje().isEmpty());
+        QCOMPARE(dialogos.ultimoMensaje(), mensaje);
         QCOMPARE(srv.comandos().size(), 1);
         QVERIFY(login->isVisible());
         QVERIFY(login->isEnabled());
@@ -224,6 +228,45 @@ private slots:
         login->activateWindow();
         QTRY_VERIFY(VentanaVisible<frmMenu>());
         QCOMPARE(App().UsuarioActual, QStringLiteral("ana"));
+    }
+
+    // An automatic login on a position the list does not have says so and leaves the login
+    // with its values; the program goes on.
+    void ingresoAutomaticoPosicionInexistente()
+    {
+        ServidorPrueba srv;
+        empresa(srv);
+        conexiones(srv);
+        App().AutoIngreso = true;
+        App().ArgUsuario = QStringLiteral("ana");
+        App().ArgClave = QStringLiteral("clave");
+        App().ArgConexion = QStringLiteral("5");
+        DialogosPrueba dialogos;
+        fLogin* login = abrirLogin();
+        QTRY_COMPARE(dialogos.mensajes().size(), 1);
+        QCOMPARE(dialogos.ultimoMensaje(), QStringLiteral("La empresa de la posición 5 no existe: la lista tiene 2 (de 0 a 1)"));
+        QVERIFY(srv.comandos().isEmpty());
+        QVERIFY(login->isVisible());
+        QVERIFY(login->isEnabled());
+        QCOMPARE(login->tUsuario->text(), QStringLiteral("ana"));
+        QCOMPARE(dialogos.terminaciones(), 0);
+    }
+
+    // The program ends only when it says so: closing an ordinary window (the message box of a
+    // refused login, "Empresas") never ends it; closing the login is "Salir". Qt's own texts
+    // read in Spanish and every window carries the program's icon.
+    void programaPreparado()
+    {
+        PrepararAplicacion();
+        QVERIFY(!QApplication::quitOnLastWindowClosed());
+        QVERIFY(!QApplication::windowIcon().isNull());
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Sí"));
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Ver en:"));
+        DialogosPrueba dialogos;
+        fLogin* login = abrirLogin();
+        QVERIFY(login->tClave->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, login->tClave) == '*');
+        login->close();
+        QCOMPARE(dialogos.terminaciones(), 1);
     }
 
     void conexionWebServiceNoSeIntenta()

@@ -46,8 +46,7 @@ class TstMenu : public QObject {
         App().UsuarioActual = usuario;
         auto* menu = new frmMenu;
         menu->show();
-        if (!QTest::qWaitForWindowExposed(menu))
-            qWarning("menu not exposed");
+        FALLAR_SI_NO(QTest::qWaitForWindowExposed(menu), "the menu was not shown");
         return menu;
     }
     void elegirGrupo(frmMenu* menu, const QString& grupo)
@@ -142,6 +141,42 @@ private slots:
         QTRY_VERIFY(menu->isVisible());
     }
 
+    // Walking the groups with the arrow keys shows each group's options.
+    void gruposConFlechas()
+    {
+        frmMenu* menu = abrirMenu(QStringLiteral("sys"));
+        elegirGrupo(menu, QStringLiteral("KC"));
+        menu->lvMenu->setFocus();
+        srv->limpiarComandos();
+        QTest::keyClick(menu->lvMenu, Qt::Key_Down);
+        const QString grupo = menu->lvMenu->currentItem()->text(0);
+        QVERIFY(grupo != QLatin1String("KC"));
+        QCOMPARE(srv->comandos(), QStringList{QStringLiteral("Exec zevGetMenu @Opcion = 'B', @IdPadre = '%1', @IdUsuario='sys', "
+                                                             "@IdModulo = 'IK'").arg(grupo)});
+        QTest::keyClick(menu->lvMenu, Qt::Key_Up);
+        QCOMPARE(menu->lvMenu->currentItem()->text(0), QStringLiteral("KC"));
+        QCOMPARE(srv->comandos().size(), 2);
+        QVERIFY(srv->comandos().last().contains(QLatin1String("@IdPadre = 'KC'")));
+    }
+
+    // An option of the module this version does not have yet says so, after the permission
+    // check, and the menu stays.
+    void opcionNoDisponible()
+    {
+        DialogosPrueba dialogos;
+        frmMenu* menu = abrirMenu(QStringLiteral("sys"));
+        elegirGrupo(menu, QStringLiteral("KR"));
+        QTreeWidgetItem* antiguedad = opcion(menu->lvOpciones, QStringLiteral("KR4"));
+        QVERIFY(antiguedad);
+        srv->limpiarComandos();
+        clic(menu->lvOpciones, antiguedad);
+        QTRY_COMPARE(dialogos.mensajes().size(), 1);
+        QCOMPARE(srv->comandos().first(), QStringLiteral("Exec zevPermisos @USUARIO='sys', @IDMENU='KR4', @Especial=''"));
+        QCOMPARE(dialogos.ultimoTitulo(), QStringLiteral("Info"));
+        QCOMPARE(dialogos.ultimoMensaje(), QStringLiteral("La opción KR4 no está disponible en esta versión del programa"));
+        QVERIFY(menu->isVisible());
+    }
+
     // An option code the program does not know opens nothing and leaves the menu visible.
     void codigoDesconocido()
     {
@@ -150,7 +185,7 @@ private slots:
         frmMenu* menu = abrirMenu(QStringLiteral("sys"));
         elegirGrupo(menu, QStringLiteral("KM"));
         clic(menu->lvOpciones, opcion(menu->lvOpciones, QStringLiteral("KX9")));
-        QTest::qWait(20);
+        QCoreApplication::processEvents();
         QVERIFY(dialogos.mensajes().isEmpty());
         QVERIFY(menu->isVisible());
     }

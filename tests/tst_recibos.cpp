@@ -8,6 +8,7 @@
 #include "kit/ComboMultiple.h"
 #include "kit/Controles.h"
 #include "kit/Grilla.h"
+#include "kit/Operacion.h"
 #include "layouts/arReciboDozezazezi.h"
 #include "layouts/motor/Documento.h"
 #include "layouts/motor/Informe.h"
@@ -36,8 +37,7 @@ class TstRecibos : public QObject {
         auto* f = new frmMov_Recibos;
         f->setAttribute(Qt::WA_DeleteOnClose);
         f->show();
-        if (!QTest::qWaitForWindowActive(f))
-            qWarning("receipt screen not active");
+        FALLAR_SI_NO(QTest::qWaitForWindowActive(f), "the receipt screen did not become active");
         return f;
     }
     static void salirDe(QWidget* w) { QTest::keyClick(w, Qt::Key_Tab); }
@@ -77,6 +77,8 @@ class TstRecibos : public QObject {
             escribir(f->TasaEfe, tasa);
             salirDe(f->TasaEfe);
         }
+        // What leaving the amount queued (the jump to "+") runs before the cashier's next key.
+        QCoreApplication::processEvents();
         QTest::mouseClick(f->EfeAdd, Qt::LeftButton);
     }
     void lineaCheque(frmMov_Recibos* f, int banco, const QString& numero, int moneda, const QString& valor, const QString& tasa)
@@ -92,6 +94,7 @@ class TstRecibos : public QObject {
             escribir(f->TasaCh, tasa);
             salirDe(f->TasaCh);
         }
+        QCoreApplication::processEvents();
         QTest::mouseClick(f->chAdd, Qt::LeftButton);
     }
     QStringList comandosCon(const QString& parte) const
@@ -385,6 +388,263 @@ private slots:
         QVERIFY(f->NuevaBoleta->isChecked());
     }
 
+    // A deposit: the account, a numeric voucher of twenty digits (sent and stored digit for
+    // digit) and its date go with the header; the stored receipt shows them back.
+    void grabarConDeposito()
+    {
+        frmMov_Recibos* f = abrir();
+        elegirRecibo(f, 0);
+        cabecera(f);
+        lineaEfectivo(f, 0, QStringLiteral("250"), QString());
+        f->NuevaBoleta->setChecked(true);
+        f->IdBancoCuenta->elegirFila(0);
+        escribir(f->Boleta, QStringLiteral("12345678901234567890"));
+        f->FechaBoleta->setFecha(QDate(2026, 12, 11));
+        srv->limpiarComandos();
+        QTest::mouseClick(f->btActualizar, Qt::LeftButton);
+        QVERIFY2(dialogos->mensajes().isEmpty(), qPrintable(dialogos->ultimoMensaje()));
+        const QString hoy = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        QCOMPARE(srv->comandos().value(0),
+                 QStringLiteral("Exec zevSetCobrosRecibos @Opcion='01',@Numero=101,@Cxc_transaccion='RC',@Fecha='%1',"
+                                "@IdCliente='00001',@IdMoneda='GTQ',@Valor=250,@IdUsuario='cajero',@Concepto='1',"
+                                "@Descripcion='',@IdBancoCuenta=7,@BoletaString='',@Boleta=12345678901234567890,@Efectivo=250,"
+                                "@TasaConta=1,@Cheques=0,@FechaBoleta='2026-12-11',@NuevaBoleta='S',@IgnoraBoleta='N'").arg(hoy));
+        QVERIFY(!App().RegistroNuevo);
+        QCOMPARE(f->Boleta->text(), QStringLiteral("12345678901234567890"));
+        QCOMPARE(f->FechaBoleta->fecha(), QDate(2026, 12, 11));
+        QCOMPARE(f->IdBancoCuenta->tag(), QStringLiteral("7"));
+    }
+
+    // With the company parameter "BoletaString" the voucher is free text, sent as text.
+    void boletaDeTexto()
+    {
+        srv->empresa(QStringLiteral("INSERT INTO Parametros (Parametro, Valor) VALUES ('BoletaString', 'S')"));
+        frmMov_Recibos* f = abrir();
+        QVERIFY(f->BoletaTexto);
+        elegirRecibo(f, 0);
+        cabecera(f);
+        lineaEfectivo(f, 0, QStringLiteral("90"), QString());
+        f->NuevaBoleta->setChecked(true);
+        f->IdBancoCuenta->elegirFila(0);
+        escribir(f->Boleta, QStringLiteral("BI-0099 A"));
+        QCOMPARE(f->Boleta->text(), QStringLiteral("BI-0099 A"));
+        f->FechaBoleta->setFecha(QDate(2026, 12, 11));
+        srv->limpiarComandos();
+        QTest::mouseClick(f->btActualizar, Qt::LeftButton);
+        QVERIFY2(dialogos->mensajes().isEmpty(), qPrintable(dialogos->ultimoMensaje()));
+        QVERIFY(srv->comandos().value(0).contains(QLatin1String(",@IdBancoCuenta=7,@BoletaString='BI-0099 A',@Boleta=0,")));
+        QCOMPARE(f->Boleta->text(), QStringLiteral("BI-0099 A"));
+    }
+
+    // A numeric voucher takes digits only: letters are not typed, and a pasted text that is no
+    // number is refused before anything is sent.
+    void boletaNumericaSoloDigitos()
+    {
+        frmMov_Recibos* f = abrir();
+        QVERIFY(!f->BoletaTexto);
+        elegirRecibo(f, 0);
+        cabecera(f);
+        lineaEfectivo(f, 0, QStringLiteral("90"), QString());
+        escribir(f->Boleta, QStringLiteral("12a3"));
+        QCOMPARE(f->Boleta->text(), QStringLiteral("123"));
+        f->Boleta->setText(QStringLiteral("12-3"));
+        srv->limpiarComandos();
+        QTest::mouseClick(f->btActualizar, Qt::LeftButton);
+        QCOMPARE(dialogos->ultimoMensaje(), QStringLiteral("La boleta debe tener solo dígitos"));
+        QVERIFY(comandosCon(QStringLiteral("zevSetCobrosRecibos")).isEmpty());
+        QVERIFY(App().RegistroNuevo);
+    }
+
+    // A voucher date typed but impossible is refused on leaving the box and on saving, never
+    // sent as no date.
+    void fechaDeBoletaImposible()
+    {
+        frmMov_Recibos* f = abrir();
+        elegirRecibo(f, 0);
+        cabecera(f);
+        lineaEfectivo(f, 0, QStringLiteral("90"), QString());
+        f->SSTab1->setCurrentIndex(0);
+        f->FechaBoleta->setFocus();
+        f->FechaBoleta->setDigitos(QStringLiteral("31022026"));
+        salirDe(f->FechaBoleta);
+        QCOMPARE(dialogos->ultimoMensaje(), QStringLiteral("Ingrese una fecha de boleta Válida"));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f->FechaBoleta));
+        dialogos->limpiar();
+        f->FechaBoleta->setDigitos(QStringLiteral("1203"));
+        srv->limpiarComandos();
+        QTest::mouseClick(f->btActualizar, Qt::LeftButton);
+        QCOMPARE(dialogos->ultimoMensaje(), QStringLiteral("Ingrese una fecha de boleta Válida"));
+        QVERIFY(comandosCon(QStringLiteral("zevSetCobrosRecibos")).isEmpty());
+    }
+
+    // A receipt in a dollar series: its currency is the series', the accounting rate is typed
+    // (the company sells in quetzales) and a line in quetzales needs its rate.
+    void reciboEnDolares()
+    {
+        frmMov_Recibos* f = abrir(QStringLiteral("sys"));
+        elegirRecibo(f, 1);
+        QCOMPARE(f->MonedaRecibo, QStringLiteral("USD"));
+        QCOMPARE(f->Moneda->text(), QStringLiteral("USD"));
+        QVERIFY(f->TasaConta->text().isEmpty());
+        QVERIFY(!f->TasaConta->isReadOnly());
+        QCOMPARE(f->Numero->text(), QStringLiteral("1"));
+        cabecera(f);
+        lineaEfectivo(f, 1, QStringLiteral("40"), QString());
+        lineaEfectivo(f, 0, QStringLiteral("76"), QString());
+        QCOMPARE(dialogos->ultimoMensaje(), QStringLiteral("Debe ingresar una tasa de cambio"));
+        lineaEfectivo(f, 0, QStringLiteral("76"), QStringLiteral("0.13157"));
+        QCOMPARE(f->vsEfectivo->filas(), 3);
+        QCOMPARE(f->Valor->text(), QStringLiteral("50.00"));
+        srv->limpiarComandos();
+        QTest::mouseClick(f->btActualizar, Qt::LeftButton);
+        QVERIFY2(comandosCon(QStringLiteral("zevSetCobrosRecibos")).size() == 3, qPrintable(srv->comandos().join(QLatin1Char('\n'))));
+        QVERIFY(srv->comandos().value(0).contains(QLatin1String("@Cxc_transaccion='RD',")));
+        QVERIFY(srv->comandos().value(0).contains(QLatin1String(",@IdMoneda='USD',@Valor=50,@IdUsuario='sys',")));
+        QCOMPARE(srv->comandos().value(2), QStringLiteral("Exec zevSetCobrosRecibos @Opcion='02',@Cxc_transaccion='RD',@Numero=1,"
+                                                          "@IdMoneda='GTQ',@MonTran='USD',@Valor=76,@Tasa=0.13157,@Total=10"));
+    }
+
+    // A line the server refuses while saving (the same cheque twice) is said; the other lines
+    // are stored and the receipt is shown as the server holds it.
+    void lineaRechazadaAlGrabar()
+    {
+        frmMov_Recibos* f = abrir();
+        elegirRecibo(f, 0);
+        cabecera(f);
+        lineaEfectivo(f, 0, QStringLiteral("10"), QString());
+        lineaCheque(f, 0, QStringLiteral("7788"), 0, QStringLiteral("25"), QString());
+        lineaCheque(f, 0, QStringLiteral("7788"), 0, QStringLiteral("25"), QString());
+        QCOMPARE(f->Valor->text(), QStringLiteral("60.00"));
+        srv->limpiarComandos();
+        QTest::mouseClick(f->btActualizar, Qt::LeftButton);
+        QCOMPARE(comandosCon(QStringLiteral("zevSetCobrosRecibos")).size(), 4);
+        QCOMPARE(dialogos->mensajes().size(), 1);
+        QCOMPARE(dialogos->ultimoTitulo(), QStringLiteral("Error"));
+        QCOMPARE(dialogos->ultimoMensaje(), QStringLiteral("El cheque 7788 del Banco Industrial ya está en el recibo RC-101"));
+        QVERIFY(!App().RegistroNuevo);
+        QCOMPARE(f->vsEfectivo->filas(), 2);
+        QCOMPARE(f->vsCheques->filas(), 2);
+    }
+
+    // A number the server refuses leaves the typed number, the screen and the focus as they
+    // were: no receipt is loaded.
+    void numeroRechazadoSeQueda()
+    {
+        frmMov_Recibos* f = abrir();
+        elegirRecibo(f, 0, QStringLiteral("150"));
+        QCOMPARE(dialogos->ultimoMensaje(), QStringLiteral("El documento RC-150 no existe. En la serie RC los números los asigna el "
+                                                           "sistema: deje el número en 0 para recibir el siguiente (101)"));
+        QCOMPARE(f->Numero->text(), QStringLiteral("150"));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f->Numero));
+        QVERIFY(comandosCon(QStringLiteral("@Opcion='02'")).isEmpty());
+        QVERIFY(!f->SSTab1->isTabVisible(1));
+    }
+
+    // Going back to the number box (Esc, a click) or leaving the screen with lines typed and not
+    // stored asks first: No keeps everything and the focus where it was, Yes discards.
+    void reciboSinGrabarPreguntaAntesDeDescartar_data()
+    {
+        QTest::addColumn<QString>("como");
+        QTest::newRow("Esc") << "esc";
+        QTest::newRow("clic") << "clic";
+        QTest::newRow("Salida") << "salida";
+    }
+    void reciboSinGrabarPreguntaAntesDeDescartar()
+    {
+        QFETCH(QString, como);
+        QPointer<frmMov_Recibos> f = abrir();
+        elegirRecibo(f, 0);
+        cabecera(f);
+        lineaEfectivo(f, 0, QStringLiteral("75"), QString());
+        f->SSTab1->setCurrentIndex(0);
+        f->Fecha->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f->Fecha));
+        auto volverAlNumero = [&] {
+            if (como == QLatin1String("esc"))
+                QTest::keyClick(f->Fecha, Qt::Key_Escape);
+            else if (como == QLatin1String("clic"))
+                QTest::mouseClick(f->Numero, Qt::LeftButton);
+            else
+                QTest::mouseClick(f->cSalida, Qt::LeftButton);
+        };
+        dialogos->limpiar();
+        dialogos->respuestas.enqueue(ServicioDialogos::No);
+        volverAlNumero();
+        QTRY_COMPARE(dialogos->mensajes().size(), 1);
+        QCOMPARE(dialogos->ultimoTitulo(), QStringLiteral("Recibo sin grabar"));
+        QCOMPARE(dialogos->mensajes().first().botones, int(ServicioDialogos::Si | ServicioDialogos::No));
+        if (como != QLatin1String("salida"))
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f->Fecha));
+        QVERIFY(f && f->isVisible());
+        QCOMPARE(f->vsEfectivo->filas(), 2);
+        QCOMPARE(f->Valor->text(), QStringLiteral("75.00"));
+        QCOMPARE(f->IdCliente->text(), QStringLiteral("00001"));
+        QVERIFY(f->SSTab1->isTabVisible(1));
+        QVERIFY(comandosCon(QStringLiteral("@Opcion='09'")).size() == 1);
+
+        dialogos->respuestas.enqueue(ServicioDialogos::Si);
+        volverAlNumero();
+        if (como == QLatin1String("salida")) {
+            QTRY_VERIFY(!f);
+            return;
+        }
+        QTRY_COMPARE(f->vsEfectivo->filas(), 1);
+        QVERIFY(!f->SSTab1->isTabVisible(1));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f->Numero));
+    }
+
+    // Two cashiers handed the same number of an automatic series: the one who saves second gets
+    // the next free number, is told which, and loses nothing typed.
+    void numeroTomadoPorOtraCaja()
+    {
+        frmMov_Recibos* f = abrir();
+        elegirRecibo(f, 0);
+        QCOMPARE(f->Numero->text(), QStringLiteral("101"));
+        cabecera(f);
+        lineaEfectivo(f, 0, QStringLiteral("40"), QString());
+        lineaCheque(f, 1, QStringLiteral("5511"), 0, QStringLiteral("10"), QString());
+
+        // The other cashier stores receipt 101 first.
+        const QString hoy = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        QVERIFY(DbGateway::Guardar(QStringLiteral("Exec zevSetCobrosRecibos @Opcion='01',@Numero=101,@Cxc_transaccion='RC',"
+                                                  "@Fecha='%1',@IdCliente='00002',@IdMoneda='GTQ',@Valor=5,@IdUsuario='otra',"
+                                                  "@Concepto='1',@Descripcion='',@IdBancoCuenta=0,@BoletaString='',@Boleta=0,"
+                                                  "@Efectivo=5,@TasaConta=1,@Cheques=0,@FechaBoleta=NULL,@NuevaBoleta='N',"
+                                                  "@IgnoraBoleta='N'").arg(hoy)));
+        dialogos->limpiar();
+        srv->limpiarComandos();
+        QTest::mouseClick(f->btActualizar, Qt::LeftButton);
+        QCOMPARE(dialogos->mensajes().size(), 1);
+        QCOMPARE(dialogos->ultimoTitulo(), QStringLiteral("Info"));
+        QCOMPARE(dialogos->ultimoMensaje(), QStringLiteral("El número 101 lo tomó otro recibo mientras se ingresaba este: el "
+                                                           "recibo se grabó con el número 102."));
+        QCOMPARE(f->Numero->text(), QStringLiteral("102"));
+        const QStringList lineas = comandosCon(QStringLiteral("zevSetCobrosRecibos @Opcion='0"));
+        QCOMPARE(lineas.size(), 3);
+        QVERIFY(lineas[1].startsWith(QLatin1String("Exec zevSetCobrosRecibos @Opcion='02',@Cxc_transaccion='RC',@Numero=102,")));
+        QVERIFY(lineas[2].startsWith(QLatin1String("Exec zevSetCobrosRecibos @Opcion='03',@Cxc_transaccion='RC',@Numero=102,")));
+        QVERIFY(!App().RegistroNuevo);
+        QCOMPARE(f->Valor->text(), QStringLiteral("50.00"));
+        QCOMPARE(f->vsEfectivo->filas(), 2);
+        QCOMPARE(f->vsCheques->filas(), 2);
+        QCOMPARE(f->IdCliente->text(), QStringLiteral("00001"));
+    }
+
+    // Leaving the client box empty sends no check and leaves no name beside the empty code.
+    void clienteVaciadoBorraElNombre()
+    {
+        frmMov_Recibos* f = abrir();
+        elegirRecibo(f, 0);
+        cabecera(f);
+        QCOMPARE(f->Cliente->text(), QStringLiteral("TIENDA LA ESQUINA"));
+        srv->limpiarComandos();
+        escribir(f->IdCliente, QString());
+        salirDe(f->IdCliente);
+        QVERIFY(f->Cliente->text().isEmpty());
+        QVERIFY(comandosCon(QStringLiteral("zevGetClientes")).isEmpty());
+        QVERIFY(QApplication::focusWidget() != f->IdCliente);
+    }
+
     // Available 500 on a balance of 800: F3 applies 500 and nothing is left; another F3 says
     // so. The tab needs a client.
     void abonarConF3()
@@ -456,16 +716,19 @@ private slots:
             g->setFilaActual(fila, 6);
             QTest::keyClick(g, Qt::Key_F2);
             QWidget* editor = QApplication::focusWidget();
+            QVERIFY(editor && editor != g && g->isAncestorOf(editor));
             QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(editor, texto);
             QTest::keyClick(editor, Qt::Key_Return);
-            QTest::qWait(30);
+            // The editor closes and goes away with the next turn of the event loop.
+            QPointer<QWidget> cerrado = editor;
+            QTRY_VERIFY(!cerrado);
         };
         editar(1, QStringLiteral("100.01"));
         QTRY_COMPARE(dialogos->ultimoMensaje(), QStringLiteral("No puede abonar mas que el monto disponible"));
         QCOMPARE(g->texto(1, 6), QStringLiteral("0.00"));
         editar(2, QStringLiteral("abc"));
-        QCOMPARE(g->texto(2, 6), QStringLiteral("0.00"));
+        QTRY_COMPARE(g->texto(2, 6), QStringLiteral("0.00"));
         QVERIFY(comandosCon(QStringLiteral("zevSetCobrosRecibos @Opcion='04'")).isEmpty());
         editar(2, QStringLiteral("100"));
         QTRY_COMPARE(f->lDisponible->text(), QStringLiteral("DISPONIBLE: 0.00"));

@@ -2,6 +2,7 @@
 // page numbers, formats, hooks), the painted output (clipping, the PDF's text) and the preview
 // window, on a receipts layout of the tests' own.
 #include "DialogosPrueba.h"
+#include "Pruebas.h"
 #include "ServidorPrueba.h"
 #include "app/AppState.h"
 #include "layouts/motor/Documento.h"
@@ -379,6 +380,24 @@ private slots:
         QVERIFY(!QFile::exists(pdf + QLatin1String(".tmp")));
         QVERIFY(!GuardarPdf(d, dir_.filePath(QStringLiteral("no/existe/x.pdf")), &error));
         QVERIFY(!error.isEmpty());
+
+#ifdef Q_OS_UNIX
+        // A disk that fills up on the way leaves the earlier PDF whole and says so.
+        QFile anterior(pdf);
+        QVERIFY(anterior.open(QIODevice::ReadOnly));
+        const QByteArray antes = anterior.readAll();
+        anterior.close();
+        bool guardado = true;
+        error.clear();
+        {
+            LimiteDeArchivo limite(4096);
+            guardado = GuardarPdf(d, pdf, &error);
+        }
+        QVERIFY(!guardado);
+        QVERIFY(error.contains(pdf));
+        QVERIFY(anterior.open(QIODevice::ReadOnly));
+        QCOMPARE(anterior.readAll(), antes);
+#endif
     }
 
     void vistaPreviaNavegaYGuarda()

@@ -198,8 +198,10 @@ class TstServidorRecibos : public QObject {
             }
             const QStringList lineas = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
             int n = 0;
+            // An answer whose first column, Error, is empty: stored.
             for (int i = 0; i + 1 < lineas.size(); ++i)
-                if (lineas[i] == QLatin1String("Error") && lineas[i + 1].isEmpty())
+                if (lineas[i].split(QLatin1Char('\t')).value(0) == QLatin1String("Error") &&
+                    lineas[i + 1].split(QLatin1Char('\t')).value(0).isEmpty())
                     ++n;
             return n;
         };
@@ -312,8 +314,12 @@ private slots:
         QCOMPARE(d.filas.value(0), (QVector<QVariant>{"A", 1150.0, 1150.0, "GTQ", 770.0, 50.0, 1.0, "N", QVariant(), qlonglong(101)}));
         QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM BANCOS_MOVIMIENTOS")), 0);
 
-        // The number is taken now, also by a cashier who was handed it before.
-        QVERIFY(Rechazo(Cabecera()).startsWith(QStringLiteral("El número RC-101 ya fue usado: cajero lo grabó el ")));
+        // A cashier who was handed 101 before stores now: the receipt takes the next free number
+        // and the answer says which.
+        Resultado otro = Correr(Cabecera());
+        QCOMPARE(TextoRechazo(otro), QString());
+        QCOMPARE(otro.entero(QStringLiteral("Numero")), qint64(102));
+        QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM RECIBOS WHERE CXC_Transaccion = 'RC' AND Numero = 102")), 1);
     }
 
     // Each refusal of the header says why and stores nothing: no document, no deposit, the
@@ -322,9 +328,7 @@ private slots:
     {
         QTest::addColumn<QStringList>("cambios");
         QTest::addColumn<QString>("error");
-        QTest::newRow("no es el siguiente") << QStringList{"Numero=102"}
-                                            << "El número 102 no es el siguiente de la serie RC (101); deje el número en 0 para recibir el siguiente";
-        QTest::newRow("numero 0") << QStringList{"Numero=0"} << "Falta el número del recibo";
+        QTest::newRow("serie manual sin numero") << QStringList{"Serie=RM", "Numero=0"} << "Falta el número del recibo";
         QTest::newRow("serie de facturas") << QStringList{"Serie=FA"} << "La serie FA no es de recibos de caja";
         QTest::newRow("serie que no existe") << QStringList{"Serie=ZZ"} << "La serie ZZ no existe";
         QTest::newRow("cliente que no existe") << QStringList{"IdCliente=99999"} << "El cliente 99999 no existe";
@@ -359,6 +363,33 @@ private slots:
         QTest::newRow("boleta con exponente") << deposito + QStringList{"Boleta=5E3"}
                                               << "La boleta 5E3 no es un número de boleta: escriba solo dígitos";
     }
+    // In an automatic series the number sent is provisional: the receipt is stored under the
+    // next free number, which the answer gives. In a manual series the number typed is kept
+    // and a number already held is refused.
+    void numeroAlGrabar_data()
+    {
+        QTest::addColumn<QStringList>("cambios");
+        QTest::addColumn<qint64>("guardado");
+        QTest::newRow("el entregado") << QStringList{"Numero=101"} << qint64(101);
+        QTest::newRow("uno mas adelante") << QStringList{"Numero=150"} << qint64(101);
+        QTest::newRow("cero") << QStringList{"Numero=0"} << qint64(101);
+        QTest::newRow("manual") << QStringList{"Serie=RM", "Numero=5501"} << qint64(5501);
+    }
+    void numeroAlGrabar()
+    {
+        QFETCH(QStringList, cambios);
+        QFETCH(qint64, guardado);
+        Resultado r = Correr(Cabecera(cambios));
+        QCOMPARE(TextoRechazo(r), QString());
+        QCOMPARE(r.entero(QStringLiteral("Numero")), guardado);
+        saldosCuadran();
+        if (cambios.contains(QStringLiteral("Serie=RM"))) {
+            const QString antes = estado();
+            QVERIFY(Rechazo(Cabecera(cambios)).startsWith(QStringLiteral("El número RM-5501 ya fue usado: cajero lo grabó el ")));
+            QCOMPARE(estado(), antes);
+        }
+    }
+
     void cabeceraRechazada()
     {
         QFETCH(QStringList, cambios);
@@ -645,20 +676,37 @@ private slots:
         saldosCuadran();
     }
 
-    // Two program instances store receipts of the same series at the same time, each trying
+    // Two program instances store receipts of a manual series at the same time, each trying
     // every number from 101 to 400 in turn: every number is stored exactly once.
     void dosCajasElMismoNumero()
     {
         QVERIFY2(QFileInfo(Herramienta()).isExecutable(), qPrintable(Herramienta()));
         QStringList comandos;
         for (int n = 101; n <= 400; ++n)
-            comandos << Cabecera({"Numero=" + QString::number(n), "Valor=10", "Efectivo=10"});
+            comandos << Cabecera({"Serie=RM", "Numero=" + QString::number(n), "Valor=10", "Efectivo=10"});
         const QPair<int, int> hechos = dosProcesos(comandos, comandos);
         QVERIFY(hechos.first >= 0 && hechos.second >= 0);
         QCOMPARE(hechos.first + hechos.second, 300);
-        QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM CXC_DOCUMENTOS WHERE CXC_Transaccion = 'RC'")), 300);
-        QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM RECIBOS WHERE CXC_Transaccion = 'RC'")), 300);
+        QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM CXC_DOCUMENTOS WHERE CXC_Transaccion = 'RM'")), 300);
+        QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM RECIBOS WHERE CXC_Transaccion = 'RM'")), 300);
+        QCOMPARE(contar(QStringLiteral("SELECT Correlativo FROM sis.CXC_TRANSACCIONES WHERE CODIGO = 'RM'")), 400);
+    }
+
+    // Two cashiers of an automatic series, both handed the same numbers, store at the same time:
+    // every receipt is stored, under numbers without a gap or a duplicate.
+    void dosCajasDeSerieAutomatica()
+    {
+        QStringList comandos;
+        for (int n = 101; n <= 250; ++n)
+            comandos << Cabecera({"Numero=" + QString::number(n), "Valor=10", "Efectivo=10"});
+        const QPair<int, int> hechos = dosProcesos(comandos, comandos);
+        QCOMPARE(hechos.first, 150);
+        QCOMPARE(hechos.second, 150);
+        QCOMPARE(contar(QStringLiteral("SELECT COUNT(DISTINCT Numero) FROM CXC_DOCUMENTOS WHERE CXC_Transaccion = 'RC'")), 300);
+        QCOMPARE(contar(QStringLiteral("SELECT MIN(Numero) FROM RECIBOS WHERE CXC_Transaccion = 'RC'")), 101);
+        QCOMPARE(contar(QStringLiteral("SELECT MAX(Numero) FROM RECIBOS WHERE CXC_Transaccion = 'RC'")), 400);
         QCOMPARE(contar(QStringLiteral("SELECT Correlativo FROM sis.CXC_TRANSACCIONES WHERE CODIGO = 'RC'")), 400);
+        saldosCuadran();
     }
 
     // Two program instances apply the same receipt to two documents at the same time: first its

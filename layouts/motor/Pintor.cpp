@@ -221,6 +221,14 @@ bool GuardarPdf(const Documento& d, const QString& ruta, QString* error)
         PintarPaginas(p, d, 0, int(d.paginas.size()) - 1, [&] { return pdf.newPage(); });
         p.end();
     }
+    // A write that failed on the way (a full disk) leaves the old file as it was; the commit
+    // alone does not notice a failure of its last flush, so flush first.
+    if (!archivo.flush() || archivo.error() != QFileDevice::NoError) {
+        archivo.cancelWriting();
+        if (error)
+            *error = QStringLiteral("No se pudo escribir el archivo %1: %2").arg(ruta, archivo.errorString());
+        return false;
+    }
     if (!archivo.commit()) {
         if (error)
             *error = QStringLiteral("No se pudo escribir el archivo %1: %2").arg(ruta, archivo.errorString());

@@ -1,6 +1,7 @@
 #include "layouts/vista/VistaPrevia.h"
 
 #include "kit/Dialogos.h"
+#include "kit/Pantallas.h"
 #include "kit/RutinasPantalla.h"
 #include "layouts/motor/Pintor.h"
 
@@ -321,6 +322,7 @@ VistaPrevia* MostrarInforme(std::shared_ptr<Informe> informe)
     }
     QApplication::restoreOverrideCursor();
     auto* vista = new VistaPrevia(std::move(corrida));
+    Centrar(vista);
     vista->show();
     return vista;
 }

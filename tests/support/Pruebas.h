@@ -9,6 +9,40 @@
 #include <QSize>
 #include <QString>
 #include <QWidget>
+#include <QtTest>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+
+// While it lives, no file of the process may grow past `bytes`: a longer write fails.
+class LimiteDeArchivo {
+public:
+    explicit LimiteDeArchivo(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &antes_);
+        senal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limite{bytes, antes_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limite);
+    }
+    ~LimiteDeArchivo()
+    {
+        setrlimit(RLIMIT_FSIZE, &antes_);
+        std::signal(SIGXFSZ, senal_);
+    }
+
+private:
+    rlimit antes_{};
+    void (*senal_)(int) = nullptr;
+};
+#endif
+
+// Fails the running test from a helper that returns a value, where QVERIFY cannot stand.
+#define FALLAR_SI_NO(condicion, texto)                                   \
+    do {                                                                \
+        if (!(condicion))                                               \
+            QTest::qFail(qPrintable(QString(texto)), __FILE__, __LINE__); \
+    } while (false)
 
 // A picture of one colour, encoded as PNG (a stored company logo).
 QByteArray ImagenPng(const QSize& tamano, const QColor& color);

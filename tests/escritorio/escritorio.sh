@@ -1,0 +1,199 @@
+#!/usr/bin/env bash
+# The real program on a real X desktop: Xvfb with a window manager (openbox), driven with keys and
+# clicks (xdotool) as a person would, for what the offscreen tests cannot see: which window the
+# desktop gives back and whether the program is still running.
+#
+#   bash tests/escritorio/escritorio.sh BUILD_DIR
+#
+# BUILD_DIR holds BrevaluxionCobros and cobros-sql. Every wait is for a condition, with a limit.
+set -uo pipefail
+
+binarios=$(cd "$1" && pwd)
+trabajo=$(mktemp -d)
+pasaron=0
+fallaron=0
+procesos=()
+
+terminar() {
+    for p in "${procesos[@]}"; do kill -9 "$p" 2>/dev/null; done
+    rm -rf "$trabajo"
+}
+trap terminar EXIT
+
+fallo() {
+    echo "FAIL: $*"
+    if [ -n "${DISPLAY:-}" ] && command -v import >/dev/null; then
+        import -window root "$trabajo/fallo.png" 2>/dev/null && cp "$trabajo/fallo.png" "/tmp/escritorio-fallo-$$.png" &&
+            echo "  (screen at the failure: /tmp/escritorio-fallo-$$.png)"
+    fi
+    return 1
+}
+
+# esperar SEGUNDOS COMANDO...: runs the command until it succeeds, at most that long.
+esperar() {
+    local limite=$(( $(date +%s%N) + $1 * 1000000000 ))
+    shift
+    until "$@" >/dev/null 2>&1; do
+        [ "$(date +%s%N)" -lt "$limite" ] || return 1
+        sleep 0.05
+    done
+}
+
+visible() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+no_visible() { ! visible "$1"; }
+activa() { xdotool getactivewindow getwindowname 2>/dev/null | grep -q -- "$1"; }
+vivo() { kill -0 "$1" 2>/dev/null; }
+muerto() { ! kill -0 "$1" 2>/dev/null; }
+
+# The top-left corner of a window's contents on the screen: ORIGEN_X, ORIGEN_Y.
+origen() {
+    local id
+    id=$(xdotool search --onlyvisible --name "$1" | tail -1)
+    ORIGEN_X=$(xwininfo -id "$id" | awk '/Absolute upper-left X/ {print $4}')
+    ORIGEN_Y=$(xwininfo -id "$id" | awk '/Absolute upper-left Y/ {print $4}')
+}
+# clic VENTANA X Y: a left click at a point of a window's contents.
+clic() {
+    origen "$1"
+    xdotool mousemove $((ORIGEN_X + $2)) $((ORIGEN_Y + $3)) click 1
+}
+# Keys at a typist's pace.
+teclas() { xdotool key --clearmodifiers --delay 80 "$@"; }
+
+# ----- the desktop ------------------------------------------------------------------------------
+pantalla=""
+for n in $(seq 70 99); do
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then pantalla=":$n"; break; fi
+done
+[ -n "$pantalla" ] || { echo "no free X display"; exit 1; }
+Xvfb "$pantalla" -screen 0 1366x768x24 -nolisten tcp >/dev/null 2>&1 &
+procesos+=($!)
+disown
+export DISPLAY=$pantalla
+# The real desktop, whatever the tests around ask for.
+export QT_QPA_PLATFORM=xcb
+esperar 20 xdpyinfo || { echo "Xvfb did not start"; exit 1; }
+openbox >/dev/null 2>&1 &
+procesos+=($!)
+disown
+esperar 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || { echo "openbox did not start"; exit 1; }
+
+# ----- the company and the program --------------------------------------------------------------
+"$binarios/cobros-sql" --data "$trabajo/demo" --init-demo >/dev/null || { echo "no demo company"; exit 1; }
+mkdir -p "$trabajo/programa"
+cp "$binarios/BrevaluxionCobros" "$trabajo/programa/"
+vrak() {
+    printf '[GENERAL]\r\nCONEXIONES=1\r\n\r\n[CONEXION1]\r\nNOMBRE=Distribuidora Demo\r\nSERVER=sqlite:%s\r\nDATABASE=BrevaluxionOne\r\nWS1=\r\nWS2=\r\nWEBSERVICE=0\r\n' \
+        "$trabajo/demo" >"$trabajo/programa/Vrak.ini"
+}
+LOGIN="Brevaluxion Cobros ®.*Version"
+programa=""
+iniciar() {
+    (cd "$trabajo/programa" && exec ./BrevaluxionCobros "$@" >>"$trabajo/programa.log" 2>&1) &
+    programa=$!
+    procesos+=("$programa")
+    disown
+}
+cerrar_programa() {
+    kill "$programa" 2>/dev/null
+    esperar 10 muerto "$programa" || kill -9 "$programa" 2>/dev/null
+}
+
+caso() {
+    local nombre=$1
+    shift
+    if "$@"; then
+        echo "PASS: $nombre"
+        pasaron=$((pasaron + 1))
+    else
+        echo "FAIL: $nombre"
+        fallaron=$((fallaron + 1))
+    fi
+    cerrar_programa
+}
+
+# Closing "Empresas" (with the window's close box) gives the login back, enabled and active.
+empresas_vuelve_al_login() {
+    rm -f "$trabajo/programa/Vrak.ini"
+    iniciar
+    esperar 20 visible "$LOGIN" || { fallo "no login"; return 1; }
+    clic "$LOGIN" 94 202   # "Administrar Empresas"
+    esperar 20 visible '^Empresas$' || { fallo "Empresas did not open"; return 1; }
+    esperar 10 activa '^Empresas$' || { fallo "Empresas is not the active window"; return 1; }
+    teclas alt+F4
+    esperar 20 no_visible '^Empresas$' || { fallo "Empresas did not close"; return 1; }
+    esperar 10 activa "Version" || { fallo "the login is not active again"; return 1; }
+    vivo "$programa" || { fallo "the program ended"; return 1; }
+}
+
+# A refused automatic login says so and stays on the login once the message is closed.
+ingreso_automatico_rechazado() {
+    vrak
+    iniciar -u sys -p mala -c 0
+    esperar 20 visible '^Error$' || { fallo "no refusal message"; return 1; }
+    teclas Return
+    esperar 20 no_visible '^Error$' || { fallo "the message did not close"; return 1; }
+    esperar 10 activa "Version" || { fallo "the login is not active"; return 1; }
+    # A program about to end would be gone well within this.
+    if esperar 3 muerto "$programa"; then fallo "the program ended"; return 1; fi
+    visible "$LOGIN" || { fallo "the login is gone"; return 1; }
+}
+
+# Closing the menu ends the program.
+cerrar_menu_termina() {
+    vrak
+    iniciar -u sys -p demo -c 0
+    esperar 20 visible '^Brevaluxion Cobros ®$' || { fallo "no menu"; return 1; }
+    esperar 10 activa '^Brevaluxion Cobros ®$' || { fallo "the menu is not active"; return 1; }
+    teclas alt+F4
+    esperar 20 muerto "$programa" || { fallo "the program is still running"; return 1; }
+}
+
+# A receipt with a line typed: walking back with Esc to the number box asks first; answering No
+# keeps it, and it can be stored.
+recibo_sobrevive_a_esc() {
+    vrak
+    local siguiente
+    siguiente=$("$binarios/cobros-sql" --data "$trabajo/demo" \
+        "Exec zevGetCobrosRecibos @Opcion='09', @Cxc_Transaccion='RC', @Numero=0" | awk -F'\t' 'NR == 2 {print $1}')
+    [ -n "$siguiente" ] || { fallo "no next number"; return 1; }
+    iniciar -u cajero -p demo -c 0
+    local MENU='^Brevaluxion Cobros ®$'
+    esperar 20 activa "$MENU" || { fallo "no menu"; return 1; }
+    clic "$MENU" 785 47    # the search box
+    xdotool type --delay 40 "Recibos de Caja"
+    teclas Return
+    clic "$MENU" 482 151   # the first option found
+    local RECIBO='^Recibos de Caja$'
+    esperar 20 activa "$RECIBO" || { fallo "the receipt screen did not open"; return 1; }
+    clic "$RECIBO" 326 57  # the series list
+    teclas Return          # its first series, RC
+    teclas Tab             # to the number
+    teclas Tab             # the server hands out the number; on to the date
+    teclas Tab
+    xdotool type --delay 20 "00001"
+    teclas Tab             # the client is checked; on to the concept
+    teclas Down            # its first concept
+    teclas F7
+    teclas Tab
+    xdotool type --delay 20 "250"
+    teclas Tab             # in the receipt's currency: rate 1, on to "+"
+    teclas Return          # the line is added
+    teclas F6              # back to the header, at the value
+    teclas Escape Escape Escape Escape Escape
+    esperar 20 visible '^Recibo sin grabar$' || { fallo "no question before discarding"; return 1; }
+    teclas Escape          # No
+    esperar 20 no_visible '^Recibo sin grabar$' || { fallo "the question did not close"; return 1; }
+    esperar 10 activa "$RECIBO" || { fallo "the receipt screen is not active"; return 1; }
+    clic "$RECIBO" 676 537 # "Grabar"
+    esperar 20 sh -c "'$binarios/cobros-sql' --data '$trabajo/demo' \"Exec zevGetCobrosRecibos @Opcion='02', @Cxc_Transaccion='RC', @Numero=$siguiente\" | grep -q '250'" ||
+        { fallo "receipt RC-$siguiente of 250.00 was not stored"; return 1; }
+}
+
+caso "closing Empresas returns to the login" empresas_vuelve_al_login
+caso "a refused automatic login stays on the login" ingreso_automatico_rechazado
+caso "closing the menu ends the program" cerrar_menu_termina
+caso "a typed receipt survives Esc to the number box when the answer is No" recibo_sobrevive_a_esc
+
+echo "$pasaron passed, $fallaron failed"
+[ "$fallaron" -eq 0 ]
