@@ -31,8 +31,7 @@ fLogin::fLogin(QWidget* parent) : QWidget(parent, Qt::Tool)
 {
     setObjectName(QStringLiteral("fLogin"));
     setWindowIcon(zCommon::IconoAplicacion());
-    Modulo = new QLabel(this);
-    Modulo->setObjectName(QStringLiteral("Modulo"));
+    Modulo = Kit::Etiqueta(this, "Modulo");
     QFont grande = Modulo->font();
     grande.setPointSizeF(grande.pointSizeF() * 1.6);
     grande.setBold(true);
@@ -40,24 +39,18 @@ fLogin::fLogin(QWidget* parent) : QWidget(parent, Qt::Tool)
     auto* logo = new QLabel(this);
     logo->setPixmap(DibujarIcono(1, 48));
 
-    tUsuario = new QLineEdit(this);
-    tUsuario->setObjectName(QStringLiteral("tUsuario"));
-    tUsuario->setMaxLength(20);
+    tUsuario = Kit::Caja(this, "tUsuario", 20);
     FiltroTeclas::instalar(tUsuario, FiltroTeclas::Tipo::Minusculas);
 
     tClave = Kit::Clave(this, "tClave", 20);
     FiltroTeclas::instalar(tClave, FiltroTeclas::Tipo::Minusculas);
 
-    IdConexion = new ComboMultiple(this);
-    IdConexion->setObjectName(QStringLiteral("IdConexion"));
+    IdConexion = Kit::Lista(this, "IdConexion");
     IdConexion->setMinimumWidth(260);
 
-    cLogIn = new QPushButton(QStringLiteral("Ingresar"), this);
-    cLogIn->setObjectName(QStringLiteral("cLogIn"));
-    cEmpresas = new QPushButton(QStringLiteral("Administrar Empresas"), this);
-    cEmpresas->setObjectName(QStringLiteral("cEmpresas"));
-    cSalir = new QPushButton(QStringLiteral("Salir"), this);
-    cSalir->setObjectName(QStringLiteral("cSalir"));
+    cLogIn = Kit::Boton(this, "cLogIn", QStringLiteral("Ingresar"));
+    cEmpresas = Kit::Boton(this, "cEmpresas", QStringLiteral("Administrar Empresas"));
+    cSalir = Kit::Boton(this, "cSalir", QStringLiteral("Salir"));
 
     auto* titulo = new QHBoxLayout;
     titulo->addStretch();

@@ -1,5 +1,6 @@
 #include "kit/RutinasPantalla.h"
 #include "app/frmCat_Conexiones.h"
+#include "kit/Constructores.h"
 
 #include "app/AppState.h"
 #include "app/Conexiones.h"
@@ -52,11 +53,9 @@ frmCat_Conexiones::frmCat_Conexiones(std::function<void()> alCerrar, QWidget* pa
         else if (clave == QLatin1String("S")) close();
     });
 
-    vsData = new Grilla(this);
-    vsData->setObjectName(QStringLiteral("vsData"));
-    vsData->setColumnas(7);
-    vsData->setEncabezados({QStringLiteral("#"), QStringLiteral("Empresa"), QStringLiteral("Servidor"),
-                            QStringLiteral("WS1"), QStringLiteral("WS2"), QStringLiteral("WebService")});
+    vsData = Kit::NuevaGrilla(this, "vsData",
+                              {QStringLiteral("#"), QStringLiteral("Empresa"), QStringLiteral("Servidor"), QStringLiteral("WS1"),
+                               QStringLiteral("WS2"), QStringLiteral("WebService")});
     vsData->setColumnaCasilla(ColWebService);
     connect(vsData, &Grilla::dobleClic, this, [this] { Modificar(); });
 
@@ -190,20 +189,14 @@ frmCat_ConexionesData::frmCat_ConexionesData(frmCat_Conexiones* empresas)
     setObjectName(QStringLiteral("frmCat_ConexionesData"));
     setWindowTitle(QStringLiteral("Detalle de Conexion"));
     setAttribute(Qt::WA_DeleteOnClose);
-    auto caja = [this](const char* nombre) {
-        auto* c = new QLineEdit(this);
-        c->setObjectName(QString::fromLatin1(nombre));
-        return c;
-    };
-    Correlativo = caja("Correlativo");
+    Correlativo = Kit::Caja(this, "Correlativo");
     Correlativo->setReadOnly(true);
     Correlativo->setMaximumWidth(60);
-    Descripcion = caja("Descripcion");
-    Servidor = caja("Servidor");
-    WS1 = caja("WS1");
-    WS2 = caja("WS2");
-    WebService = new QCheckBox(this);
-    WebService->setObjectName(QStringLiteral("WebService"));
+    Descripcion = Kit::Caja(this, "Descripcion");
+    Servidor = Kit::Caja(this, "Servidor");
+    WS1 = Kit::Caja(this, "WS1");
+    WS2 = Kit::Caja(this, "WS2");
+    WebService = Kit::Casilla(this, "WebService", QString());
     const BotonesEditor botones = ArmarEditor(this, {{QStringLiteral("Correlativo:"), Correlativo},
                                                      {QStringLiteral("Empresa:"), Descripcion},
                                                      {QStringLiteral("Servidor:"), Servidor},

@@ -1,5 +1,6 @@
 #include "kit/Operacion.h"
 #include "app/frmMenu.h"
+#include "kit/Constructores.h"
 #include "kit/RutinasPantalla.h"
 
 #include "app/AppState.h"
@@ -54,12 +55,10 @@ frmMenu::frmMenu(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowMinim
     setWindowTitle(QStringLiteral("Brevaluxion Cobros ®"));
     setWindowIcon(zCommon::IconoAplicacion());
 
-    pLogo = new QLabel(this);
-    pLogo->setObjectName(QStringLiteral("pLogo"));
+    pLogo = Kit::Etiqueta(this, "pLogo");
     pLogo->setFixedSize(72, 72);
     pLogo->setAlignment(Qt::AlignCenter);
-    lEmpresa = new QLabel(this);
-    lEmpresa->setObjectName(QStringLiteral("lEmpresa"));
+    lEmpresa = Kit::Etiqueta(this, "lEmpresa");
     QFont grande = lEmpresa->font();
     grande.setPointSizeF(grande.pointSizeF() * 1.5);
     grande.setBold(true);
@@ -67,8 +66,7 @@ frmMenu::frmMenu(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowMinim
     auto* lModulo = new QLabel(QStringLiteral("Brevaluxion Cobros ® — Cuentas por Cobrar"), this);
     lModulo->setStyleSheet(QStringLiteral("color: #5a6470;"));
 
-    Consulta = new QLineEdit(this);
-    Consulta->setObjectName(QStringLiteral("Consulta"));
+    Consulta = Kit::Caja(this, "Consulta");
     Consulta->setToolTip(QStringLiteral("Ingrese su consulta y presione Enter"));
     Consulta->setPlaceholderText(QStringLiteral("Buscar opción…"));
     Consulta->setClearButtonEnabled(true);

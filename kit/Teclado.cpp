@@ -109,7 +109,12 @@ void ConvencionTeclado::focoCambiado(QWidget* antes, QWidget* ahora)
         return;
     if (!dentroDe(sinSeleccion_, ahora) && (qobject_cast<QLineEdit*>(ahora) || qobject_cast<QAbstractSpinBox*>(ahora))) {
         QPointer<QWidget> caja = ahora;
-        QTimer::singleShot(0, caja, [caja] { SeleccionarTexto(caja); });
+        // Only while it still has the focus: a box passed through on the way elsewhere (a tab
+        // giving its focus back) keeps no highlighted text.
+        QTimer::singleShot(0, caja, [caja] {
+            if (QApplication::focusWidget() == caja)
+                SeleccionarTexto(caja);
+        });
     }
     const auto entrada = entradas_.constFind(ahora);
     if (entrada != entradas_.cend())

@@ -11,6 +11,7 @@
 // A refused command prints its reason on standard error; the tool then goes on with the next
 // one and ends with exit code 1.
 
+#include "version.h"
 #include "server/Demo.h"
 #include "server/Esquema.h"
 #include "server/Procedimientos.h"
@@ -84,8 +85,11 @@ int main(int argc, char** argv)
     QCommandLineParser opciones;
     opciones.setApplicationDescription(
         QStringLiteral("Ejecuta comandos en el servidor de datos embebido de BrevaluxionCobros."));
-    opciones.addHelpOption();
-    opciones.addVersionOption();
+    // Help and version in the program's language (Qt's own would be in English).
+    const QCommandLineOption ayuda({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Muestra esta ayuda."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("Muestra la versión."));
+    opciones.addOption(ayuda);
+    opciones.addOption(version);
     const QCommandLineOption datos(QStringLiteral("data"), QStringLiteral("Carpeta de datos de la empresa."), QStringLiteral("DIR"));
     const QCommandLineOption demo(QStringLiteral("init-demo"), QStringLiteral("Crea la empresa de demostración en la carpeta."));
     const QCommandLineOption vacia(QStringLiteral("init"), QStringLiteral("Crea los dos catálogos vacíos en la carpeta."));
@@ -96,7 +100,33 @@ int main(int argc, char** argv)
     opciones.addOptions({datos, demo, vacia, comun, procedimientos});
     opciones.addPositionalArgument(QStringLiteral("comando"),
                                    QStringLiteral("Comandos a ejecutar; sin ellos, uno por línea de la entrada estándar."));
-    opciones.process(aplicacion);
+    if (!opciones.parse(aplicacion.arguments())) {
+        const QStringList desconocidas = opciones.unknownOptionNames();
+        errores << (desconocidas.isEmpty() ? QStringLiteral("Falta el valor de una opción (por ejemplo --data DIR)")
+                                          : QStringLiteral("Opción desconocida: ") + desconocidas.join(QStringLiteral(", ")))
+                << ". Vea cobros-sql --help.\n";
+        return 2;
+    }
+    if (opciones.isSet(ayuda)) {
+        salida << "Uso: cobros-sql --data DIR [opciones] [comando ...]\n"
+               << opciones.applicationDescription() << "\n\nOpciones:\n";
+        for (const QCommandLineOption& o : {ayuda, version, datos, demo, vacia, comun, procedimientos}) {
+            QStringList nombres;
+            for (const QString& n : o.names())
+                nombres << (n.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + n;
+            QString nombre = nombres.join(QStringLiteral(", "));
+            if (!o.valueName().isEmpty())
+                nombre += QLatin1Char(' ') + o.valueName();
+            salida << "  " << nombre.leftJustified(20) << ' ' << o.description() << '\n';
+        }
+        salida << "\nArgumentos:\n  " << QStringLiteral("comando").leftJustified(20) << ' '
+               << "Comandos a ejecutar; sin ellos, uno por línea de la entrada estándar.\n";
+        return 0;
+    }
+    if (opciones.isSet(version)) {
+        salida << "cobros-sql " << COBROS_VERSION << " (catálogos versión " << QCoreApplication::applicationVersion() << ")\n";
+        return 0;
+    }
 
     if (opciones.isSet(procedimientos)) {
         try {

@@ -294,7 +294,8 @@ private slots:
         ingresar(login, QStringLiteral("ana"), QStringLiteral("clave"));
         QCOMPARE(dialogos.mensajes().size(), 1);
         QCOMPARE(dialogos.ultimoTitulo(), QStringLiteral("Error"));
-        QVERIFY(!dialogos.ultimoMensaje().isEmpty());
+        QCOMPARE(dialogos.ultimoMensaje(),
+                 QStringLiteral("No existe la carpeta de datos %1").arg(QDir::toNativeSeparators(programa.filePath(QStringLiteral("no-existe")))));
         QVERIFY(login->isVisible());
         QVERIFY(login->isEnabled());
         QVERIFY(!VentanaVisible<frmMenu>());

@@ -320,7 +320,7 @@ private slots:
         f->FechaBoleta->setFecha(QDate::currentDate());
         QTest::mouseClick(f->btActualizar, Qt::LeftButton);
         QCOMPARE(comandosCon(QStringLiteral("zevSetCobrosRecibos")).size(), 1);
-        QVERIFY(!dialogos->ultimoMensaje().isEmpty());
+        QCOMPARE(dialogos->ultimoMensaje(), QStringLiteral("Seleccione la cuenta bancaria del depósito"));
         QVERIFY(App().RegistroNuevo);
         QVERIFY(f->frxGenerales->isEnabled());
         QVERIFY(f->btActualizar->isEnabled());
@@ -735,6 +735,9 @@ private slots:
         QCOMPARE(comandosCon(QStringLiteral("zevSetCobrosRecibos @Opcion='04'")).last(),
                  QStringLiteral("Exec zevSetCobrosRecibos @Opcion='04',@Cxc_Transaccion='RC',@Numero=101,"
                                 "@IdCliente='00001',@CCAbo='FA',@NumAbo=502,@Valor=100"));
+        // The cell F2 edits is the one shown as current: cells are selected, not rows.
+        QCOMPARE(g->selectionBehavior(), QAbstractItemView::SelectItems);
+        QCOMPARE(f->vsAbonos->selectionBehavior(), QAbstractItemView::SelectRows);
         // Only the "Abono" column can be edited.
         QVERIFY(!(g->modelo()->flags(g->modelo()->index(0, 5)) & Qt::ItemIsEditable));
     }

@@ -232,6 +232,50 @@ private slots:
         boton->setFocus();
         QTest::keyClick(boton, Qt::Key_Return);
         QCOMPARE(pulsado, 1);
+        // A box left keeps no highlighted text.
+        QVERIFY(!a->hasSelectedText());
+    }
+
+    // A screen's function keys act on their release anywhere inside it, its focus hooks when a
+    // control is entered; another window's keys are not the screen's.
+    void teclasDeFuncionPorPantalla()
+    {
+        QWidget pantalla;
+        auto* capa = new QVBoxLayout(&pantalla);
+        auto* a = new QLineEdit(&pantalla);
+        auto* b = new QLineEdit(&pantalla);
+        capa->addWidget(a);
+        capa->addWidget(b);
+        auto* teclado = ConvencionTeclado::instalar(&pantalla);
+        int f6 = 0;
+        QWidget* entradaDesde = nullptr;
+        int entradas = 0;
+        teclado->alSoltar(Qt::Key_F6, [&] { ++f6; });
+        teclado->alEntrar(b, [&](QWidget* antes) {
+            ++entradas;
+            entradaDesde = antes;
+        });
+        QWidget otra;
+        auto* ajena = new QLineEdit(&otra);
+        new QVBoxLayout(&otra);
+        otra.layout()->addWidget(ajena);
+        pantalla.show();
+        QVERIFY(QTest::qWaitForWindowActive(&pantalla));
+        a->setFocus();
+        QTest::keyPress(a, Qt::Key_F6);
+        QCOMPARE(f6, 0);
+        QTest::keyRelease(a, Qt::Key_F6);
+        QCOMPARE(f6, 1);
+        QTest::keyClick(a, Qt::Key_Tab);
+        QCOMPARE(entradas, 1);
+        QCOMPARE(entradaDesde, a);
+        QTest::keyClick(b, Qt::Key_F6);
+        QCOMPARE(f6, 2);
+        otra.show();
+        QVERIFY(QTest::qWaitForWindowActive(&otra));
+        ajena->setFocus();
+        QTest::keyClick(ajena, Qt::Key_F6);
+        QCOMPARE(f6, 2);
     }
 
     void mensajes()

@@ -3,6 +3,7 @@
 #include "DialogosPrueba.h"
 #include "ServidorPrueba.h"
 #include "app/AppState.h"
+#include "version.h"
 #include "data/DbGateway.h"
 #include "data/Rutinas.h"
 #include "server/Procedimientos.h"
@@ -103,6 +104,23 @@ private slots:
         const Salida otraVez = CobrosSql({QStringLiteral("--data"), carpeta, QStringLiteral("--init-demo")});
         QCOMPARE(otraVez.codigo, 2);
         QVERIFY(otraVez.errores.contains(QStringLiteral("ya tiene el catálogo")));
+    }
+
+    // The tool speaks one language: its help, its version and its complaints are in Spanish.
+    void cobrosSqlEnEspanol()
+    {
+        const Salida ayuda = CobrosSql({QStringLiteral("--help")});
+        QCOMPARE(ayuda.codigo, 0);
+        QVERIFY2(ayuda.salida.startsWith(QLatin1String("Uso: cobros-sql --data DIR")), qPrintable(ayuda.salida));
+        for (const char* texto : {"Opciones:", "Muestra esta ayuda.", "Argumentos:", "--init-demo"})
+            QVERIFY2(ayuda.salida.contains(QString::fromUtf8(texto)), texto);
+        for (const char* ingles : {"Usage", "Options", "Displays", "Arguments"})
+            QVERIFY2(!ayuda.salida.contains(QLatin1String(ingles)), ingles);
+        const Salida version = CobrosSql({QStringLiteral("--version")});
+        QVERIFY(version.salida.startsWith(QStringLiteral("cobros-sql " COBROS_VERSION)));
+        const Salida mal = CobrosSql({QStringLiteral("--datos"), QStringLiteral("x")});
+        QCOMPARE(mal.codigo, 2);
+        QCOMPARE(mal.errores, QStringLiteral("Opción desconocida: datos. Vea cobros-sql --help.\n"));
     }
 
     void cobrosSqlLeeComandosYReportaRechazos()

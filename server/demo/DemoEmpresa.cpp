@@ -2,6 +2,7 @@
 // currencies and salespeople, the chart of ledger accounts (laid out with the mask "#.#.##.###"),
 // the El Salvador codes and the receivable transaction types.
 
+#include "version.h"
 #include "server/demo/DemoComun.h"
 
 namespace servidor::demo {
@@ -121,8 +122,10 @@ void CrearEmpresa(Sesion& s, const QString& ahora)
 {
     s.modificar(QStringLiteral("INSERT INTO emp.SYSDATA (NOMCORP, NOMCOMERCIAL, NIT, DIR1, DIR2, TEL, WEB, PAIS, MONEDA_VENTA, "
                                "LOGO_INDEX, ContaFormatoCuentas, IKVER) VALUES (?, 'Distribuidora La Ceiba', ?, ?, ?, "
-                               "'2360-4500', 'www.laceiba.com.gt', 'GT', 'GTQ', 1, '#.#.##.###', '1.0.0.320')"),
-                {QString::fromUtf8(Empresa), Nit(3456789), QString::fromUtf8(Direccion1), QString::fromUtf8(Direccion2)});
+                               "'2360-4500', 'www.laceiba.com.gt', 'GT', 'GTQ', 1, '#.#.##.###', ?)"),
+                {QString::fromUtf8(Empresa), Nit(3456789), QString::fromUtf8(Direccion1), QString::fromUtf8(Direccion2),
+                 // The demo expects the version of the program it ships with.
+                 QStringLiteral(COBROS_VERSION)});
     s.script(QStringLiteral(
         "INSERT INTO emp.Parametros (Parametro, Valor, Descripcion) VALUES "
         "('SFUnica', 'N', 'Series de facturas unificadas en el modulo de ventas'),"
