@@ -43,8 +43,25 @@ bool leerArchivo(const QString& archivo, QString& texto)
     QFile f(archivo);
     if (!f.open(QIODevice::ReadOnly))
         return false;
-    texto = DesdeWindows1252(f.readAll());
+    const QByteArray bytes = f.readAll();
+    // A file saved by an editor as UTF-8 with a byte-order mark is read as what it says it is.
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        texto = QString::fromUtf8(bytes.mid(3));
+    else
+        texto = DesdeWindows1252(bytes);
     return true;
+}
+
+// The value of a "key=value" line: trimmed, without matching quotes around it, at most 254
+// characters.
+QString valorDeLinea(const QString& linea)
+{
+    QString valor = linea.mid(linea.indexOf(QLatin1Char('=')) + 1).trimmed();
+    // A value between matching quotes is read without them.
+    if (valor.size() >= 2 && (valor.front() == QLatin1Char('"') || valor.front() == QLatin1Char('\'')) &&
+        valor.back() == valor.front())
+        valor = valor.mid(1, valor.size() - 2);
+    return valor.left(254);
 }
 
 } // namespace
@@ -82,29 +99,45 @@ QByteArray HaciaWindows1252(const QString& texto)
     return r;
 }
 
-QString LeerIni(const QString& archivo, const QString& seccion, const QString& clave,
-                const QString& defecto)
+ArchivoIni ArchivoIni::Leer(const QString& archivo)
 {
+    ArchivoIni ini;
     QString texto;
     if (!leerArchivo(archivo, texto))
-        return defecto;
-    bool enSeccion = false;
+        return ini;
+    QHash<QString, QString>* seccion = nullptr;
     for (const QString& linea : lineasDe(texto)) {
         const QString nombre = nombreSeccion(linea);
         if (!nombre.isNull()) {
-            enSeccion = nombre.compare(seccion.trimmed(), Qt::CaseInsensitive) == 0;
+            seccion = &ini.secciones_[nombre.toLower()];
             continue;
         }
-        if (!enSeccion || !esClave(linea, clave))
+        const int igual = int(linea.indexOf(QLatin1Char('=')));
+        if (!seccion || igual < 0)
             continue;
-        QString valor = linea.mid(linea.indexOf(QLatin1Char('=')) + 1).trimmed();
-        // A value between matching quotes is read without them.
-        if (valor.size() >= 2 && (valor.front() == QLatin1Char('"') || valor.front() == QLatin1Char('\'')) &&
-            valor.back() == valor.front())
-            valor = valor.mid(1, valor.size() - 2);
-        return valor.left(254);
+        // The first line of a key counts, as a key is looked for from the top of the file.
+        const QString clave = linea.left(igual).trimmed().toLower();
+        if (!seccion->contains(clave))
+            seccion->insert(clave, valorDeLinea(linea));
     }
-    return defecto;
+    return ini;
+}
+
+QString ArchivoIni::valor(const QString& seccion, const QString& clave, const QString& defecto) const
+{
+    const auto s = secciones_.constFind(seccion.trimmed().toLower());
+    if (s == secciones_.cend())
+        return defecto;
+    const auto v = s->constFind(clave.trimmed().toLower());
+    return v == s->cend() ? defecto : v.value();
+}
+
+bool ArchivoIni::tieneSeccion(const QString& seccion) const { return secciones_.contains(seccion.trimmed().toLower()); }
+
+QString LeerIni(const QString& archivo, const QString& seccion, const QString& clave,
+                const QString& defecto)
+{
+    return ArchivoIni::Leer(archivo).valor(seccion, clave, defecto);
 }
 
 bool EscribirIni(const QString& archivo, const QString& seccion, const QString& clave,

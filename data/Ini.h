@@ -5,7 +5,22 @@
 // file in one step (a temporary file, then a rename), so it is never left half written.
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
+
+// A whole INI file read once, for reading many keys. A file that starts with a UTF-8 byte-order
+// mark is read as UTF-8.
+class ArchivoIni {
+public:
+    // An empty one when the file cannot be read.
+    static ArchivoIni Leer(const QString& archivo);
+    // As LeerIni.
+    QString valor(const QString& seccion, const QString& clave, const QString& defecto = QString()) const;
+    bool tieneSeccion(const QString& seccion) const;
+
+private:
+    QHash<QString, QHash<QString, QString>> secciones_;   // by name in lower case
+};
 
 // The value of the key, at most 254 characters; `defecto` when the file, section or key is
 // missing.

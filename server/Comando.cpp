@@ -344,26 +344,54 @@ bool TerminaOperando(const Pieza& p)
            p.tipo == Pieza::Tipo::Numero || (p.tipo == Pieza::Tipo::Simbolo && p.texto == QLatin1String(")"));
 }
 
-// Does the expression around the "+" at position i (same depth, up to its limits) hold a text?
-bool CadenaConTexto(const QVector<Pieza>& piezas, int i)
+// For each "+": does the expression around it (its depth, up to its limits) hold a text? One
+// pass over the pieces, so that a long chain of "+" takes time in proportion to its length.
+QVector<bool> CadenasConTexto(const QVector<Pieza>& piezas)
 {
-    const int nivel = piezas[i].nivel;
-    for (int paso : {-1, 1}) {
-        for (int j = i + paso; j >= 0 && j < piezas.size(); j += paso) {
-            const Pieza& p = piezas[j];
-            if (p.nivel < nivel || (p.nivel == nivel && EsLimite(p)))
-                break;
-            if (p.nivel == nivel && p.tipo == Pieza::Tipo::Texto)
-                return true;
+    struct Tramo {
+        QVector<int> mas;
+        bool texto = false;
+    };
+    QVector<bool> conTexto(piezas.size(), false);
+    QVector<Tramo> tramos;   // the open expression of each depth
+    auto cerrar = [&](Tramo& t) {
+        for (int i : std::as_const(t.mas))
+            conTexto[i] = t.texto;
+        t = Tramo{};
+    };
+    for (int j = 0; j < piezas.size(); ++j) {
+        const Pieza& p = piezas[j];
+        const int nivel = std::max(0, p.nivel);
+        while (tramos.size() > nivel + 1) {
+            cerrar(tramos.last());
+            tramos.removeLast();
         }
+        while (tramos.size() < nivel + 1)
+            tramos.append(Tramo{});
+        if (EsLimite(p)) {
+            cerrar(tramos[nivel]);
+            continue;
+        }
+        if (p.tipo == Pieza::Tipo::Texto)
+            tramos[nivel].texto = true;
+        else if (p.tipo == Pieza::Tipo::Simbolo && p.texto == QLatin1String("+"))
+            tramos[nivel].mas.append(j);
     }
-    return false;
+    for (Tramo& t : tramos)
+        cerrar(t);
+    return conTexto;
 }
 
 } // namespace
 
 Comando AnalizarComando(const QString& texto)
 {
+    // A command is text: a NUL character would cut it short after it was checked. Its length is
+    // bounded so that reading it always takes little time.
+    if (texto.size() > LargoMaximoComando)
+        throw ErrorServidor(QStringLiteral("El comando tiene %1 caracteres; el máximo es %2").arg(texto.size()).arg(LargoMaximoComando));
+    if (texto.contains(QChar(u'\0')))
+        throw ErrorServidor(QStringLiteral("El comando contiene un carácter nulo"));
     QString t = texto.trimmed();
     if (t.endsWith(QLatin1Char(';')))
         t = t.chopped(1).trimmed();
@@ -452,12 +480,13 @@ QString TraducirInstruccion(const QString& texto)
     }
 
     // "+" joining texts.
+    const QVector<bool> conTexto = CadenasConTexto(piezas);
     int anterior = -1;
     for (int i = 0; i < piezas.size(); ++i) {
         if (piezas[i].tipo == Pieza::Tipo::Blanco || piezas[i].texto.isEmpty())
             continue;
         if (piezas[i].tipo == Pieza::Tipo::Simbolo && piezas[i].texto == QLatin1String("+") && anterior >= 0 &&
-            TerminaOperando(piezas[anterior]) && CadenaConTexto(piezas, i))
+            TerminaOperando(piezas[anterior]) && conTexto[i])
             piezas[i].texto = QStringLiteral("||");
         anterior = i;
     }

@@ -31,7 +31,11 @@ struct Comando {
     QList<Parametro> parametros;
 };
 
-// Reads one command text. A malformed text is an ErrorServidor that says what is wrong.
+// The longest command text taken, in characters.
+constexpr qsizetype LargoMaximoComando = 64 * 1024;
+
+// Reads one command text. A malformed text, one holding a NUL character or one longer than
+// LargoMaximoComando is an ErrorServidor that says what is wrong.
 Comando AnalizarComando(const QString& texto);
 
 // Translates a plain statement into the embedded engine's dialect: "Sistema_Zev.dbo.X" and

@@ -11,7 +11,8 @@ std::optional<qint64> Centavos(double valor)
 {
     const double centavos = valor * 100;
     const double redondo = std::round(centavos);
-    if (!std::isfinite(centavos) || std::abs(centavos - redondo) > 1e-3)
+    // Beyond what a 64-bit count of cents holds exactly there is no amount.
+    if (!std::isfinite(centavos) || std::abs(redondo) > 9e15 || std::abs(centavos - redondo) > 1e-3)
         return std::nullopt;
     return qint64(redondo);
 }
@@ -25,10 +26,22 @@ QString TextoMonto(qint64 centavos) { return QLocale(QLocale::English).toString(
 qint64 MontoParametro(const Parametros& p, const char* nombre, const QString& que)
 {
     const QString parametro = QString::fromLatin1(nombre);
-    const std::optional<qint64> centavos = Centavos(p.numero(parametro));
+    const double valor = p.numero(parametro);
+    if (!(std::abs(valor) <= MontoMaximo))
+        throw Negativa{QStringLiteral("%1 (%2) pasa del máximo admitido, 999,999,999,999.99").arg(que, p.texto(parametro))};
+    const std::optional<qint64> centavos = Centavos(valor);
     if (!centavos)
         throw Negativa{QStringLiteral("%1 (%2) tiene más de dos decimales").arg(que, p.texto(parametro))};
     return *centavos;
+}
+
+double TasaParametro(const Parametros& p, const char* nombre, const QString& que)
+{
+    const QString parametro = QString::fromLatin1(nombre);
+    const double tasa = p.numero(parametro);
+    if (!(std::abs(tasa) <= TasaMaxima))
+        throw Negativa{QStringLiteral("%1 (%2) pasa del máximo admitido, 1,000,000").arg(que, p.texto(parametro))};
+    return tasa;
 }
 
 bool Marcado(const Parametros& p, const char* nombre)

@@ -42,7 +42,15 @@ QString TextoMonto(qint64 centavos);
 // An amount parameter in cents. A fraction of a cent is a Negativa naming what it is ("El valor
 // del recibo (500.005) tiene más de dos decimales"); a value that is not a number, an
 // ErrorServidor. Absent or Null is 0.
+// An amount beyond MontoMaximo (either sign) is a Negativa that states the maximum, before any
+// arithmetic, so that sums of cents never overflow.
 qint64 MontoParametro(const Parametros& p, const char* nombre, const QString& que);
+// The largest amount taken: 999,999,999,999.99.
+constexpr double MontoMaximo = 999999999999.99;
+// An exchange or accounting rate parameter; beyond TasaMaxima (either sign) it is a Negativa
+// that states the maximum. Absent or Null is 0.
+double TasaParametro(const Parametros& p, const char* nombre, const QString& que);
+constexpr double TasaMaxima = 1000000;
 
 // A flag parameter ticked: 'S' in any letter case, blanks around it allowed.
 bool Marcado(const Parametros& p, const char* nombre);

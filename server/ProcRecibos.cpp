@@ -188,7 +188,7 @@ qint64 Depositar(Sesion& s, const Parametros& p, const QString& recibo, const QS
     const QString fecha = p.fecha(QStringLiteral("FechaBoleta"));
     if (fecha.isEmpty())
         throw Negativa{QStringLiteral("Ingrese una fecha de boleta Válida")};
-    if (!(p.numero(QStringLiteral("TasaConta")) > 0))
+    if (!(TasaParametro(p, "TasaConta", QStringLiteral("La tasa contable")) > 0))
         throw Negativa{QStringLiteral("La tasa contable no puede ser cero")};
     if (!Marcado(p, "IgnoraBoleta"))
         VerificarBoleta(s, cuenta, boleta);
@@ -257,7 +257,7 @@ Tabla GrabarRecibo(Sesion& s, const Parametros& p)
                                "Efectivo, Cheques, NuevaBoleta, IgnoraBoleta, IdMovBanco) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                 {serie, numero, cuenta > 0 ? QVariant(cuenta) : QVariant(), boleta.isEmpty() ? QVariant() : QVariant(boleta),
                  p.texto(QStringLiteral("BoletaString")).trimmed(), fechaBoleta.isEmpty() ? QVariant() : QVariant(fechaBoleta),
-                 p.numero(QStringLiteral("TasaConta")), Monto(efectivo), Monto(cheques),
+                 TasaParametro(p, "TasaConta", QStringLiteral("La tasa contable")), Monto(efectivo), Monto(cheques),
                  Marcado(p, "NuevaBoleta") ? QStringLiteral("S") : QStringLiteral("N"),
                  Marcado(p, "IgnoraBoleta") ? QStringLiteral("S") : QStringLiteral("N"), movimiento});
     AnotarNumero(s, serie, numero);
@@ -291,14 +291,15 @@ Tabla GrabarLinea(Sesion& s, const Parametros& p, bool cheque)
         return Rechazo(QStringLiteral("Debe ingresar un numero de cheque válido"));
     const qint64 valor = MontoParametro(p, "Valor", QStringLiteral("El valor de la línea"));
     const qint64 total = MontoParametro(p, "Total", QStringLiteral("El total de la línea"));
-    const double tasa = p.numero(QStringLiteral("Tasa"));
+    const double tasa = TasaParametro(p, "Tasa", QStringLiteral("La tasa de la línea"));
     if (!(tasa > 0))
         return Rechazo(QStringLiteral("Debe ingresar una tasa de cambio"));
     if (valor <= 0 || total <= 0)
         return Rechazo(QStringLiteral("Debe ingresar un valor mayor a cero"));
     if (moneda.compare(d.moneda, Qt::CaseInsensitive) == 0 && std::abs(tasa - 1) > 1e-9)
         return Rechazo(QStringLiteral("Una línea en la moneda del recibo (%1) va a la tasa 1").arg(d.moneda));
-    if (std::llabs(total - std::llround(Monto(valor) * tasa * 100)) > 1)
+    // Compared as real numbers: amount times rate may pass what a count of cents holds.
+    if (std::abs(double(total) - Monto(valor) * tasa * 100) > 1)
         return Rechazo(QStringLiteral("El total de la línea (%1) no es el valor %2 por la tasa %3")
                            .arg(TextoMonto(total), TextoMonto(valor), QString::number(tasa, 'f', 5)));
     if (cheque && s.valor(QStringLiteral("SELECT 1 FROM emp.RECIBOS_CHEQUES WHERE CXC_Transaccion = ? AND Numero = ? AND Banco = ? "

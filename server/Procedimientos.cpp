@@ -68,7 +68,15 @@ double Parametros::numero(const QString& nombre) const
     return v;
 }
 
-qint64 Parametros::entero(const QString& nombre) const { return std::llround(numero(nombre)); }
+qint64 Parametros::entero(const QString& nombre) const
+{
+    const double v = numero(nombre);
+    // Whole numbers the server takes (document numbers, codes) fit in 15 digits; anything larger
+    // would not convert exactly.
+    if (!(std::abs(v) < 1e15))
+        throw ErrorServidor(QStringLiteral("El valor '%1' del parámetro @%2 no es un número entero admitido").arg(texto(nombre), nombre));
+    return std::llround(v);
+}
 
 QString Parametros::fecha(const QString& nombre) const
 {

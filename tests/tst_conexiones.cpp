@@ -2,6 +2,7 @@
 #include "DialogosPrueba.h"
 #include "Pruebas.h"
 #include "app/AppState.h"
+#include "app/Conexiones.h"
 #include "app/frmCat_Conexiones.h"
 #include "kit/Controles.h"
 #include "kit/Grilla.h"
@@ -56,6 +57,37 @@ private slots:
         QCOMPARE(empresas.vsData->texto(2, 4), QStringLiteral("ws2"));
         QVERIFY(!empresas.vsData->marcada(1, 6));
         QVERIFY(!empresas.cambiado());
+    }
+
+    // A damaged count lists the connections the file has, at once; a file saved as UTF-8 with a
+    // byte-order mark reads as what it says.
+    void archivosDanados_data()
+    {
+        QTest::addColumn<QByteArray>("contenido");
+        QTest::addColumn<QStringList>("nombres");
+        QTest::newRow("conteo enorme") << QByteArray("[GENERAL]\r\nCONEXIONES=99999999\r\n[CONEXION1]\r\nNOMBRE=Unica\r\n")
+                                       << QStringList{"Unica"};
+        QTest::newRow("conteo negativo") << QByteArray("[GENERAL]\r\nCONEXIONES=-4\r\n[CONEXION1]\r\nNOMBRE=Unica\r\n")
+                                         << QStringList{};
+        QTest::newRow("hueco en medio") << QByteArray("[GENERAL]\r\nCONEXIONES=5\r\n[CONEXION1]\r\nNOMBRE=Uno\r\n"
+                                                      "[CONEXION3]\r\nNOMBRE=Tres\r\n")
+                                        << QStringList{"Uno", "", "Tres"};
+        QTest::newRow("UTF-8 con marca") << QByteArray("\xEF\xBB\xBF[GENERAL]\r\nCONEXIONES=1\r\n[CONEXION1]\r\n"
+                                                       "NOMBRE=Distribuidora Ñandú\r\n")
+                                         << QStringList{QStringLiteral("Distribuidora Ñandú")};
+    }
+    void archivosDanados()
+    {
+        QFETCH(QByteArray, contenido);
+        QFETCH(QStringList, nombres);
+        QFile f(ini());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(contenido);
+        f.close();
+        QStringList leidos;
+        for (const QStringList& c : LeerConexiones())
+            leidos << c.value(0);
+        QCOMPARE(leidos, nombres);
     }
 
     // Moving entry 3 up and closing writes it into section 2; DATABASE and WEBSERVICE are

@@ -143,6 +143,14 @@ private slots:
         QTest::newRow("dos instrucciones") << "SELECT 1 AS A; DELETE FROM Parametros" << "Se admite una sola instrucción por comando";
         QTest::newRow("texto sin cerrar en instruccion") << "SELECT * FROM Parametros WHERE Parametro='x"
                                                          << "Texto sin comilla de cierre en la instrucción: «'x»";
+        // A NUL would cut the statement short after it was checked.
+        QTest::newRow("caracter nulo") << QStringLiteral("DELETE FROM emp.Parametros") + QChar(u'\0') + QStringLiteral(" WHERE 1=0")
+                                       << "El comando contiene un carácter nulo";
+        QTest::newRow("nulo en un valor") << QStringLiteral("Exec zevX @A='a") + QChar(u'\0') + QStringLiteral("b'")
+                                          << "El comando contiene un carácter nulo";
+        const QString largo = QStringLiteral("SELECT ") + QStringLiteral("'a' + ").repeated(35000) + QStringLiteral("'a' AS X");
+        QTest::newRow("demasiado largo") << largo
+                                         << QStringLiteral("El comando tiene %1 caracteres; el máximo es 65536").arg(largo.size());
     }
     void malFormados()
     {
@@ -176,6 +184,12 @@ private slots:
                                             << "SELECT CODIGO FROM CLIENTES LIMIT 2";
         QTest::newRow("punto y coma final") << "SELECT 'a;b' AS X;" << "SELECT 'a;b' AS X";
         QTest::newRow("columna con alias de tabla") << "SELECT c.NOMBRE FROM CLIENTES c" << "SELECT c.NOMBRE FROM CLIENTES c";
+        // A long chain of "+" is read in one pass (it once took time growing with the square of
+        // its length).
+        QTest::newRow("cadena larga") << QStringLiteral("SELECT ") + QStringLiteral("'a' + ").repeated(10000) + QStringLiteral("1 AS X")
+                                      << QStringLiteral("SELECT ") + QStringLiteral("'a' || ").repeated(10000) + QStringLiteral("1 AS X");
+        QTest::newRow("cadenas en niveles") << "SELECT ('a' + (1 + 2)) + 3 AS X, 4 + 5 AS Y"
+                                            << "SELECT ('a' || (1 + 2)) + 3 AS X, 4 + 5 AS Y";
     }
     void traduccion()
     {

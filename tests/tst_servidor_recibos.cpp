@@ -329,6 +329,10 @@ private slots:
         QTest::addColumn<QStringList>("cambios");
         QTest::addColumn<QString>("error");
         QTest::newRow("serie manual sin numero") << QStringList{"Serie=RM", "Numero=0"} << "Falta el número del recibo";
+        QTest::newRow("valor que desborda") << QStringList{"Valor=92233720368547750", "Efectivo=0"}
+                                            << "El valor del recibo (92233720368547750) pasa del máximo admitido, 999,999,999,999.99";
+        QTest::newRow("tasa contable enorme") << QStringList{"TasaConta=1e300"}
+                                              << "La tasa contable (1e300) pasa del máximo admitido, 1,000,000";
         QTest::newRow("serie de facturas") << QStringList{"Serie=FA"} << "La serie FA no es de recibos de caja";
         QTest::newRow("serie que no existe") << QStringList{"Serie=ZZ"} << "La serie ZZ no existe";
         QTest::newRow("cliente que no existe") << QStringList{"IdCliente=99999"} << "El cliente 99999 no existe";
@@ -486,6 +490,20 @@ private slots:
         QTest::newRow("cheque repetido") << QStringList{Cheque("101", "Banrural", "77", "GTQ", "10", "1", "10")}
                                          << Cheque("101", "Banrural", "77", "GTQ", "20", "1", "20")
                                          << "El cheque 77 del Banrural ya está en el recibo RC-101";
+        // Amounts and rates beyond the stated maximum are refused before any arithmetic: added to
+        // the lines already stored they once overflowed and passed the check.
+        QTest::newRow("efectivo que desborda") << QStringList{Efectivo("101", "GTQ", "100", "1", "100")}
+                                               << Efectivo("101", "GTQ", "92233720368547750", "1", "92233720368547750")
+                                               << "El valor de la línea (92233720368547750) pasa del máximo admitido, 999,999,999,999.99";
+        QTest::newRow("cheque que desborda") << QStringList{}
+                                             << Cheque("101", "Banrural", "78", "GTQ", "92233720368547750", "1", "92233720368547750")
+                                             << "El valor de la línea (92233720368547750) pasa del máximo admitido, 999,999,999,999.99";
+        QTest::newRow("valor 1e300") << QStringList{} << Efectivo("101", "GTQ", "1e300", "1", "1e300")
+                                     << "El valor de la línea (1e300) pasa del máximo admitido, 999,999,999,999.99";
+        QTest::newRow("tasa 1e300") << QStringList{} << Efectivo("101", "USD", "10", "1e300", "100")
+                                    << "La tasa de la línea (1e300) pasa del máximo admitido, 1,000,000";
+        QTest::newRow("justo el maximo") << QStringList{} << Efectivo("101", "USD", "999999999999.99", "7.5", "999999999999.99")
+                                         << "El total de la línea (999,999,999,999.99) no es el valor 999,999,999,999.99 por la tasa 7.50000";
     }
     void lineaRechazada()
     {
