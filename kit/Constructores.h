@@ -1,5 +1,5 @@
 #pragma once
-// The small builders every screen is made with: each control gets its spec'd object name (the
+// The small builders every screen is made with: each control gets its object name (the
 // name the screen's code and its tests use), its length limit and its look in one call, and the
 // usual arrangements (captions over a row of fields) are one call too.
 

@@ -118,6 +118,18 @@ void ModeloGrilla::insertarFila(int filaModelo, const QVector<Celda>& celdas)
     endInsertRows();
 }
 
+void ModeloGrilla::agregarFilas(QVector<QVector<Celda>>&& filas)
+{
+    if (filas.isEmpty())
+        return;
+    beginInsertRows({}, int(filas_.size()), int(filas_.size() + filas.size()) - 1);
+    for (auto& f : filas) {
+        f.resize(columnas_);
+        filas_.append(std::move(f));
+    }
+    endInsertRows();
+}
+
 void ModeloGrilla::quitarFila(int filaModelo)
 {
     beginRemoveRows({}, filaModelo, filaModelo);
@@ -413,13 +425,15 @@ void Grilla::keyPressEvent(QKeyEvent* evento)
 
 void AgregarFilas(Grilla* grilla, Resultado& r, const QList<CampoGrilla>& campos)
 {
-    QList<QStringList> filas;
+    // All rows are read before any is shown: a failure half-way appends nothing.
+    const int columnas = grilla->columnas();
+    QVector<QVector<ModeloGrilla::Celda>> filas;
     for (; !r.fin(); r.siguiente()) {
-        QStringList celdas;
+        QVector<ModeloGrilla::Celda> celdas(columnas);
         for (const CampoGrilla& c : campos) {
-            while (celdas.size() < c.columna)
-                celdas.append(QString());
-            QString& celda = celdas[c.columna - 1];
+            if (c.columna < 1 || c.columna >= columnas)
+                throw ErrorBD(QStringLiteral("La grilla %1 no tiene la columna %2").arg(grilla->objectName()).arg(c.columna));
+            QString& celda = celdas[c.columna].texto;
             switch (c.tipo) {
             case CampoGrilla::Tipo::Texto: celda = r.textoONulo(c.campo); break;
             case CampoGrilla::Tipo::Numero: celda = Formato(r.numero(c.campo), c.formato); break;
@@ -427,10 +441,9 @@ void AgregarFilas(Grilla* grilla, Resultado& r, const QList<CampoGrilla>& campos
             case CampoGrilla::Tipo::Valor: celda = Formato(r.valor(c.campo), c.formato); break;
             }
         }
-        filas.append(celdas);
+        filas.append(std::move(celdas));
     }
-    for (const QStringList& f : std::as_const(filas))
-        grilla->agregarFila(f);
+    grilla->modelo()->agregarFilas(std::move(filas));
 }
 
 bool LlenarGrilla(Grilla* grilla, const QString& comando, const QList<CampoGrilla>& campos)

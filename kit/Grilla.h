@@ -42,6 +42,8 @@ public:
     void setFilasDatos(int n);
     void insertarFila(int filaModelo, const QVector<Celda>& celdas);
     void quitarFila(int filaModelo);
+    // Appends many rows at once (one notice to the view).
+    void agregarFilas(QVector<QVector<Celda>>&& filas);
     void reemplazarTodo(QVector<QVector<Celda>>&& filas);
 
     Celda& celda(int filaModelo, int columna) { return filas_[filaModelo][columna]; }
