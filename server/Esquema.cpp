@@ -693,11 +693,21 @@ bool ActualizarCatalogo(const QString& carpeta, Catalogo catalogo, int milisegun
         return ErrorServidor(QStringLiteral("El catálogo %1 de la carpeta %2 es de una versión más nueva del programa")
                                  .arg(NombreCatalogo(catalogo), QDir::toNativeSeparators(carpeta)));
     };
+    const QString archivo = ArchivoCatalogo(carpeta, catalogo);
+    const auto ajeno = [&] {
+        return ErrorServidor(QStringLiteral("El archivo %1 no es un catálogo de BrevaluxionCobros (está vacío o es de otro "
+                                            "programa); no se ha usado ni modificado. Revise la carpeta de datos.")
+                                 .arg(QDir::toNativeSeparators(archivo)));
+    };
     try {
         // Closing the file undoes whatever was not committed.
-        Archivo a(ArchivoCatalogo(carpeta, catalogo), false, milisegundosEspera);
+        Archivo a(archivo, false, milisegundosEspera);
         if (a.version() == Version)
             return false;
+        // Every catalog this program made carries its version: a file without one (an empty
+        // file, another program's database) is never written into.
+        if (a.version() == 0)
+            throw ajeno();
         if (a.version() > Version)
             throw masNueva();
         // Another program instance may be doing the same: the write lock first, then a second look.
@@ -719,7 +729,7 @@ bool ActualizarCatalogo(const QString& carpeta, Catalogo catalogo, int milisegun
         a.ejecutar(QStringLiteral("COMMIT"));
         return true;
     } catch (const ErrorServidor& e) {
-        if (e.texto() == masNueva().texto())
+        if (e.texto() == masNueva().texto() || e.texto() == ajeno().texto())
             throw;
         throw ErrorServidor(QStringLiteral("No se pudo poner al día el catálogo %1 de la carpeta %2: %3")
                                 .arg(NombreCatalogo(catalogo), QDir::toNativeSeparators(carpeta), e.texto()));

@@ -17,7 +17,8 @@ void CrearCatalogos(const QString& carpeta);
 // Brings one catalog of the folder made by an older version of the program up to the current
 // schema, keeping its rows, in one transaction (another program instance doing the same at the
 // same time is waited for, up to `milisegundosEspera`). True when it had to; a catalog of a
-// newer version is an ErrorServidor.
+// newer version is an ErrorServidor, and so is a file that carries no version of the program
+// (an empty file, another program's database): it is never written into.
 bool ActualizarCatalogo(const QString& carpeta, Catalogo catalogo, int milisegundosEspera);
 
 } // namespace servidor

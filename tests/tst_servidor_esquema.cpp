@@ -5,6 +5,8 @@
 #include "server/Sesion.h"
 #include "server/Tabla.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sqlite3.h>
@@ -311,6 +313,45 @@ private slots:
             error = e.texto();
         }
         QVERIFY2(error.contains(QStringLiteral("versión más nueva")), qPrintable(error));
+    }
+
+    // A file that is no catalog of the program (empty, or another program's database) is
+    // refused naming it, and never written into.
+    void archivoAjenoSeRechazaSinTocarlo_data()
+    {
+        QTest::addColumn<QString>("contenido");
+        QTest::newRow("vacio") << QString();
+        QTest::newRow("de otro programa") << "CREATE TABLE Notas (Texto TEXT); INSERT INTO Notas VALUES ('mia');";
+    }
+    void archivoAjenoSeRechazaSinTocarlo()
+    {
+        QFETCH(QString, contenido);
+        QTemporaryDir dir;
+        servidor::CrearCatalogos(dir.path());
+        const QString archivo = servidor::ArchivoCatalogo(dir.path(), servidor::Catalogo::Empresa);
+        QVERIFY(QFile::remove(archivo));
+        QFile vacio(archivo);
+        QVERIFY(vacio.open(QIODevice::WriteOnly));
+        vacio.close();
+        if (!contenido.isEmpty())
+            sql(archivo, contenido);
+        auto leer = [&] {
+            QFile f(archivo);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("?");
+        };
+        const QByteArray antes = leer();
+        for (servidor::Catalogo propio : {servidor::Catalogo::Empresa, servidor::Catalogo::Sistema}) {
+            QString error;
+            try {
+                servidor::Sesion s(dir.path(), propio);
+            } catch (const servidor::ErrorServidor& e) {
+                error = e.texto();
+            }
+            QCOMPARE(error, QStringLiteral("El archivo %1 no es un catálogo de BrevaluxionCobros (está vacío o es de otro programa); "
+                                           "no se ha usado ni modificado. Revise la carpeta de datos.")
+                                .arg(QDir::toNativeSeparators(archivo)));
+            QCOMPARE(leer(), antes);
+        }
     }
 };
 
