@@ -1,5 +1,6 @@
 #include "server/Comando.h"
 
+#include "server/Instrucciones.h"
 #include "server/Tabla.h"
 
 #include <QSet>
@@ -225,14 +226,9 @@ private:
     qsizetype i_ = 0;
 };
 
-// ----- plain statements -----------------------------------------------------------------------
+} // namespace
 
-struct Pieza {
-    enum class Tipo { Blanco, Nombre, Texto, Numero, Simbolo };
-    Tipo tipo;
-    QString texto;
-    int nivel = 0;   // parenthesis depth; "(" and ")" carry the depth around them
-};
+// ----- plain statements -----------------------------------------------------------------------
 
 QVector<Pieza> Despiezar(const QString& t)
 {
@@ -312,6 +308,8 @@ QVector<Pieza> Despiezar(const QString& t)
     }
     return piezas;
 }
+
+namespace {
 
 bool EsPalabra(const Pieza& p, const char* palabra)
 {
@@ -414,6 +412,8 @@ Comando AnalizarComando(const QString& texto)
     if (otras.contains(primera))
         throw ErrorServidor(QStringLiteral("Instrucción no admitida: %1").arg(t.left(fin).toUpper()));
     if (lectura.contains(primera) || escritura.contains(primera)) {
+        // Only the program's own statements; the rules are in the procedures.
+        AdmitirInstruccion(t);
         Comando c;
         c.esInstruccion = true;
         c.modifica = escritura.contains(primera);

@@ -260,9 +260,11 @@ Tabla GrabarRecibo(Sesion& s, const Parametros& p)
                  TasaParametro(p, "TasaConta", QStringLiteral("La tasa contable")), Monto(efectivo), Monto(cheques),
                  Marcado(p, "NuevaBoleta") ? QStringLiteral("S") : QStringLiteral("N"),
                  Marcado(p, "IgnoraBoleta") ? QStringLiteral("S") : QStringLiteral("N"), movimiento});
-    AnotarNumero(s, serie, numero);
     // The number the receipt was stored under (in an automatic series, maybe not the one sent).
-    return Fila({{QStringLiteral("Error"), QString()}, {QStringLiteral("Numero"), numero}});
+    Tabla r = Fila({{QStringLiteral("Error"), QString()}, {QStringLiteral("Numero"), numero}});
+    // The series' last number lives in the other catalog: it is noted once the receipt is stored.
+    r.trasConfirmar << [serie, numero](Sesion& sesion) { AnotarNumero(sesion, serie, numero); };
+    return r;
 }
 
 // zevSetCobrosRecibos '02' and '03': one cash or cheque line of a stored receipt.

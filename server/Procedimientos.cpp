@@ -260,8 +260,20 @@ Tabla Registro::llamar(Sesion& sesion, const Comando& comando) const
             throw ErrorServidor(n.texto);
         r = Rechazo(n.texto);
     }
-    if (!r.revertir)
-        transaccion.confirmar();
+    if (r.revertir)
+        return r;
+    transaccion.confirmar();
+    for (const auto& trabajo : std::as_const(r.trasConfirmar)) {
+        // The command is stored already: what follows only keeps a derived value up to date,
+        // and its failure is made good by the next command that derives it again.
+        try {
+            Transaccion otra(sesion, true);
+            trabajo(sesion);
+            otra.confirmar();
+        } catch (const ErrorServidor&) {
+        }
+    }
+    r.trasConfirmar.clear();
     return r;
 }
 

@@ -10,7 +10,8 @@
 //   the same number only the first to store keeps it. In an automatic series the number handed
 //   out is provisional: storing takes the next free number at that moment, so two cashiers
 //   handed the same number both store, one under the next, and the series has no gaps.
-// - Correlativo is the highest number stored.
+// - Correlativo is the highest number stored, noted after the document is committed; it may lag
+//   behind after a crash, never run ahead.
 
 #include <QString>
 
@@ -32,7 +33,10 @@ Serie LeerSerie(Sesion& s, const QString& codigo);
 // The first number after the series' last one that no document of the series holds.
 qint64 SiguienteLibre(Sesion& s, const QString& serie, const Serie& datos);
 
-// Takes note of a number just stored: Correlativo becomes the highest number stored.
+// Takes note of a number just stored: Correlativo becomes the highest number stored. It is a
+// hint that keeps the search for the next number short, written after the document is committed
+// (the two are in different catalog files): when a crash loses it, the next number is still
+// the first free one, so the series never gets a gap or a duplicate.
 void AnotarNumero(Sesion& s, const QString& serie, qint64 numero);
 
 } // namespace servidor

@@ -7,11 +7,14 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <initializer_list>
 #include <stdexcept>
 #include <utility>
 
 namespace servidor {
+
+class Sesion;
 
 // A command the server refuses: a malformed text, an unknown procedure, option or parameter, a
 // failing statement. The text is meant for the operator.
@@ -31,6 +34,10 @@ struct Tabla {
     QList<QVector<QVariant>> filas;
     // The command's changes are undone: a saving procedure that refuses changes nothing.
     bool revertir = false;
+    // Work on the other catalog file once the command is committed, each in a transaction of its
+    // own: what a command writes stays in one file, so that a crash never keeps half of it.
+    // Only for what can be derived again from what was committed (a series' last number).
+    QList<std::function<void(Sesion&)>> trasConfirmar;
 
     int indice(const QString& columna) const;
     // The value of a column in a row; Null when the column or the row is missing.

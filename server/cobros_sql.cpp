@@ -5,13 +5,23 @@
 //   cobros-sql --data DIR [--comun] "COMMAND"  runs commands (or one per line from standard
 //                                              input) and prints each result as tab-separated
 //                                              lines under a header line
+//   cobros-sql --data DIR [--comun] --sql "STATEMENT"
+//                                              the same with an administrator's SQL statements,
+//                                              run directly on the catalogs
 //   cobros-sql --procedimientos                lists the procedures the server answers, one
 //                                              line per option with the parameters it takes
+//
+// The commands are those the program sends, with the program's rules: procedure calls and the
+// program's own plain statements (server/Instrucciones.h). With --sql each command is instead
+// one SQL statement of the administrator, in the server's dialect or the engine's, run on the
+// catalog files as it stands: any table, any column, changes included. The program never runs
+// its commands this way.
 //
 // A refused command prints its reason on standard error; the tool then goes on with the next
 // one and ends with exit code 1.
 
 #include "version.h"
+#include "server/Comando.h"
 #include "server/Demo.h"
 #include "server/Esquema.h"
 #include "server/Procedimientos.h"
@@ -95,9 +105,12 @@ int main(int argc, char** argv)
     const QCommandLineOption vacia(QStringLiteral("init"), QStringLiteral("Crea los dos catálogos vacíos en la carpeta."));
     const QCommandLineOption comun(QStringLiteral("comun"),
                                    QStringLiteral("Conecta al catálogo compartido Sistema_Zev en lugar de BrevaluxionOne."));
+    const QCommandLineOption sql(QStringLiteral("sql"),
+                                 QStringLiteral("Los comandos son instrucciones SQL del administrador, ejecutadas directamente "
+                                                "sobre los catálogos, sin procedimientos ni las reglas del programa."));
     const QCommandLineOption procedimientos(QStringLiteral("procedimientos"),
                                             QStringLiteral("Lista los procedimientos del servidor con sus opciones y parámetros."));
-    opciones.addOptions({datos, demo, vacia, comun, procedimientos});
+    opciones.addOptions({datos, demo, vacia, comun, sql, procedimientos});
     opciones.addPositionalArgument(QStringLiteral("comando"),
                                    QStringLiteral("Comandos a ejecutar; sin ellos, uno por línea de la entrada estándar."));
     if (!opciones.parse(aplicacion.arguments())) {
@@ -110,7 +123,7 @@ int main(int argc, char** argv)
     if (opciones.isSet(ayuda)) {
         salida << "Uso: cobros-sql --data DIR [opciones] [comando ...]\n"
                << opciones.applicationDescription() << "\n\nOpciones:\n";
-        for (const QCommandLineOption& o : {ayuda, version, datos, demo, vacia, comun, procedimientos}) {
+        for (const QCommandLineOption& o : {ayuda, version, datos, demo, vacia, comun, sql, procedimientos}) {
             QStringList nombres;
             for (const QString& n : o.names())
                 nombres << (n.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + n;
@@ -181,11 +194,17 @@ int main(int argc, char** argv)
         errores << e.texto() << '\n';
         return 2;
     }
+    // An administrator's statement goes straight to the engine (names such as
+    // "Sistema_Zev.dbo.X" translated); a command takes the program's path.
+    const bool administrador = opciones.isSet(sql);
+    auto correr = [&](const QString& comando) {
+        return administrador ? sesion->consulta(servidor::TraducirInstruccion(comando)) : sesion->ejecutar(comando);
+    };
     int codigo = 0;
     bool primero = true;
     for (const QString& comando : std::as_const(comandos)) {
         try {
-            const servidor::Tabla t = sesion->ejecutar(comando);
+            const servidor::Tabla t = correr(comando);
             if (!t.columnas.isEmpty() && !primero)
                 salida << '\n';
             Imprimir(salida, t);

@@ -8,6 +8,7 @@
 #include "app/AppState.h"
 #include "kit/Consultas.h"
 #include "data/DbGateway.h"
+#include "server/Instrucciones.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -175,15 +176,15 @@ private slots:
     void resultadoSobreviveALaConexion()
     {
         ServidorPrueba srv;
-        srv.empresa(QStringLiteral("INSERT INTO Parametros (Parametro, Valor) VALUES ('A', '1'), ('B', '2')"));
+        srv.sistema(QStringLiteral("INSERT INTO MONEDAS (CODIGO, MONEDA) VALUES ('USD', 'DOLARES'), ('GTQ', 'QUETZALES')"));
         QVERIFY(DbGateway::AbrirConexion());
-        Resultado r = DbGateway::Ejecutar(QStringLiteral("Select Parametro, Valor From Parametros Order By Parametro"));
+        Resultado r = DbGateway::Ejecutar(QStringLiteral("SELECT * FROM SISTEMA_ZEV.dbo.MONEDAS ORDER BY CODIGO"));
         QVERIFY(DbGateway::AbrirConexion());   // replaces the current connection
         DbGateway::CerrarConexion();
         QCOMPARE(r.filas(), 2);
-        QCOMPARE(r.texto(QStringLiteral("Valor")), QStringLiteral("1"));
+        QCOMPARE(r.texto(QStringLiteral("MONEDA")), QStringLiteral("QUETZALES"));
         r.siguiente();
-        QCOMPARE(r.texto(QStringLiteral("Parametro")), QStringLiteral("B"));
+        QCOMPARE(r.texto(QStringLiteral("CODIGO")), QStringLiteral("USD"));
     }
 
     void conteoDeFilas()
@@ -200,16 +201,23 @@ private slots:
         DbGateway::CerrarConexion();
     }
 
+    // A text with quotes and statement words is one value, written and read back as it is:
+    // the last login of that user only, the parameter of that name only, nothing else run.
     void textoConComillaIdaYVuelta()
     {
         ServidorPrueba srv;
         const QString valor = QStringLiteral("O'Brien', Valor='x'; DELETE FROM Parametros --");
-        srv.empresa(QStringLiteral("INSERT INTO Parametros (Parametro, Valor) VALUES ('Nota', ''), ('Otro', 'sigue')"));
+        srv.empresa(QStringLiteral("INSERT INTO Parametros (Parametro, Valor) VALUES (") + Sql::Texto(valor) +
+                    QStringLiteral(", 'irlandés'), ('Otro', 'sigue')"));
+        srv.agregarUsuario(valor, QStringLiteral("Irlandés"), QStringLiteral("clave"));
+        srv.agregarUsuario(QStringLiteral("O"), QStringLiteral("Otro"), QStringLiteral("clave"));
         QVERIFY(DbGateway::Operacion([&] {
-            DbGateway::Ejecutar(QStringLiteral("Update Parametros Set Valor=") + Sql::Texto(valor) +
-                                QStringLiteral(" Where Parametro=") + Sql::Texto(QStringLiteral("Nota")));
+            DbGateway::Ejecutar(QStringLiteral("Update Usuarios Set LastLogin=GetDate() Where IdUsuario=") + Sql::Texto(valor));
         }));
-        QCOMPARE(LeerParametro(QStringLiteral("Nota")), valor);
+        const servidor::Tabla ingresados = srv.consulta(QStringLiteral("SELECT IdUsuario FROM sis.Usuarios WHERE LastLogin IS NOT NULL"));
+        QCOMPARE(ingresados.filas.size(), 1);
+        QCOMPARE(ingresados.filas[0][0].toString(), valor);
+        QCOMPARE(LeerParametro(valor), QStringLiteral("irlandés"));
         QCOMPARE(LeerParametro(QStringLiteral("Otro")), QStringLiteral("sigue"));
         QCOMPARE(LeerParametro(QStringLiteral("No'ta")), QString());
     }
@@ -238,12 +246,19 @@ private slots:
         ServidorPrueba srv;
         srv.sistema(QStringLiteral("INSERT INTO MONEDAS (CODIGO, MONEDA) VALUES ('GTQ', 'QUETZALES')"));
         srv.empresa(QStringLiteral("INSERT INTO Monedas (IdMoneda, Descripcion, EsBase) VALUES ('GTQ', 'Quetzales', 1)"));
+        const QString monedas = QStringLiteral("Select IdMoneda, Descripcion From Monedas");
         QString comun;
         QString empresa;
-        QVERIFY(DbGateway::OperacionComun([&] { comun = DbGateway::Ejecutar(QStringLiteral("SELECT * FROM Monedas")).texto(QStringLiteral("MONEDA")); }));
-        QVERIFY(DbGateway::Operacion([&] { empresa = DbGateway::Ejecutar(QStringLiteral("SELECT * FROM Monedas")).texto(QStringLiteral("Descripcion")); }));
+        QVERIFY(DbGateway::OperacionComun([&] {
+            comun = DbGateway::Ejecutar(QStringLiteral("SELECT * FROM SISTEMA_ZEV.dbo.MONEDAS ORDER BY CODIGO")).texto(QStringLiteral("MONEDA"));
+        }));
+        QVERIFY(DbGateway::Operacion([&] { empresa = DbGateway::Ejecutar(monedas).texto(QStringLiteral("Descripcion")); }));
         QCOMPARE(comun, QStringLiteral("QUETZALES"));
         QCOMPARE(empresa, QStringLiteral("Quetzales"));
+        // A name without its catalog is looked up in the shared catalog first there: its MONEDAS,
+        // which has other columns than the company's Monedas.
+        QVERIFY(!DbGateway::OperacionComun([&] { DbGateway::Ejecutar(monedas); }));
+        QCOMPARE(dialogos.ultimoMensaje(), QStringLiteral("Error en la instrucción: no such column: IdMoneda"));
 
         App().CadenaComun = DbGateway::CadenaSistema(QStringLiteral("sqlite:/no/existe"));
         QVERIFY(!DbGateway::OperacionComun([] {}));
@@ -286,7 +301,8 @@ private slots:
         QCOMPARE(datos->filas.size(), 1);
         QCOMPARE(datos->filas[0][datos->indice(QStringLiteral("nomcorp"))].toString(), QStringLiteral("Empresa"));
         QVERIFY(!DbGateway::Conectado());
-        QVERIFY(!ErrorDe([&] { DbGateway::Consultar(App().CadenaConexion, QStringLiteral("SELECT * FROM NoHay")); }).isEmpty());
+        QCOMPARE(ErrorDe([&] { DbGateway::Consultar(App().CadenaConexion, QStringLiteral("SELECT * FROM NoHay")); }),
+                 servidor::TextoInstruccionNoAdmitida());
     }
 
     void dosInstanciasCompartenLaCarpeta()
@@ -304,23 +320,24 @@ private slots:
     void esperaPorOtraInstanciaYFallaConTexto()
     {
         ServidorPrueba srv;
-        srv.empresa(QStringLiteral("INSERT INTO Parametros (Parametro, Valor) VALUES ('Turno', 'A')"));
+        srv.agregarUsuario(QStringLiteral("ana"), QStringLiteral("Ana"), QStringLiteral("clave"));
+        const QString ingreso = QStringLiteral("Update Usuarios Set LastLogin=GetDate() Where IdUsuario='ana'");
+        const QString ultimo = QStringLiteral("SELECT LastLogin FROM sis.Usuarios WHERE IdUsuario = 'ana'");
         sqlite3* otra = nullptr;
-        QCOMPARE(sqlite3_open((srv.carpeta() + QStringLiteral("/BrevaluxionOne.db")).toUtf8().constData(), &otra), SQLITE_OK);
+        QCOMPARE(sqlite3_open((srv.carpeta() + QStringLiteral("/Sistema_Zev.db")).toUtf8().constData(), &otra), SQLITE_OK);
         QCOMPARE(sqlite3_exec(otra, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
         QVERIFY(DbGateway::AbrirConexion(QString(), 1));
         QElapsedTimer reloj;
         reloj.start();
-        const QString error = ErrorDe([] {
-            DbGateway::Ejecutar(QStringLiteral("Update Parametros Set Valor='C' Where Parametro='Turno'"));
-        });
+        const QString error = ErrorDe([&] { DbGateway::Ejecutar(ingreso); });
         QVERIFY(reloj.elapsed() >= 900);
         QVERIFY2(error.contains(QLatin1String("ocupados")), qPrintable(error));
+        QVERIFY(!srv.consulta(ultimo).filas[0][0].isValid());
         sqlite3_exec(otra, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(otra);
-        DbGateway::Ejecutar(QStringLiteral("Update Parametros Set Valor='C' Where Parametro='Turno'"));
+        DbGateway::Ejecutar(ingreso);
         DbGateway::CerrarConexion();
-        QCOMPARE(LeerParametro(QStringLiteral("Turno")), QStringLiteral("C"));
+        QVERIFY(srv.consulta(ultimo).filas[0][0].isValid());
     }
 
     void consultasDeUnaFila()

@@ -499,26 +499,30 @@ private slots:
     void informeDelServidor()
     {
         ServidorPrueba srv;
-        srv.sistema(QStringLiteral("INSERT INTO CLIENTES (CODIGO, NOMBRE, LIMITE) VALUES ('00002', 'FERRETERIA EL CLAVO', 2500.5),"
-                                   " ('00001', 'TIENDA LA ESQUINA', 1000), ('00003', 'ABARROTERIA ÑANDÚ', 0)"));
-        const QString comando = QStringLiteral("SELECT CODIGO, NOMBRE, LIMITE FROM SISTEMA_ZEV.dbo.CLIENTES ORDER BY CODIGO");
-        auto inf = std::make_shared<Informe>(QStringLiteral("arClientes"));
+        srv.sistema(QStringLiteral("INSERT INTO CXC_TRANSACCIONES (CODIGO, DESCRIPCION, IdMoneda, TIPO2) VALUES ('FA', 'FACTURAS ÑANDÚ', 'GTQ', 'F')"));
+        srv.empresa(QStringLiteral(
+            "INSERT INTO CXC_DOCUMENTOS (CXC_Transaccion, Numero, Tipo, IdCliente, Fecha, Vence, IdMoneda, Valor, Saldo, FechaCrea) VALUES "
+            "('FA', 502, 'C', '00001', '2026-01-02', '2026-02-01', 'GTQ', 2500.5, 2500.5, '2026-01-02 08:00:00'),"
+            "('FA', 501, 'C', '00001', '2026-01-01', '2026-01-31', 'GTQ', 1000, 1000, '2026-01-01 08:00:00'),"
+            "('FA', 503, 'C', '00001', '2026-01-03', '2026-02-02', 'GTQ', 0.01, 0.01, '2026-01-03 08:00:00')"));
+        const QString comando = QStringLiteral("Exec zevGetClientes @Opcion='03', @IdCliente='00001', @IdMoneda='GTQ'");
+        auto inf = std::make_shared<Informe>(QStringLiteral("arDocumentos"));
         inf->dcRepo.cadenaConexion = App().CadenaConexion;
         inf->dcRepo.comando = comando;
         inf->detalle.alto = 12;
-        inf->detalle.campo(QStringLiteral("CODIGO"), QRectF(0, 0, 50, 12));
-        inf->detalle.campo(QStringLiteral("NOMBRE"), QRectF(50, 0, 250, 12));
-        inf->detalle.campo(QStringLiteral("LIMITE"), QRectF(300, 0, 80, 12), QStringLiteral("#,##0.00"));
+        inf->detalle.campo(QStringLiteral("Numero"), QRectF(0, 0, 50, 12));
+        inf->detalle.campo(QStringLiteral("Descripcion"), QRectF(50, 0, 250, 12));
+        inf->detalle.campo(QStringLiteral("Saldo"), QRectF(300, 0, 80, 12), QStringLiteral("#,##0.00"));
         inf->pieInforme.alto = 12;
-        inf->pieInforme.suma(QStringLiteral("LIMITE"), QRectF(300, 0, 80, 12), QStringLiteral("#,##0.00"), Ambito::Informe);
+        inf->pieInforme.suma(QStringLiteral("Saldo"), QRectF(300, 0, 80, 12), QStringLiteral("#,##0.00"), Ambito::Informe);
         QPointer<VistaPrevia> vista = MostrarInforme(inf);
         QVERIFY(vista);
         QTRY_VERIFY(vista->corrida().terminada());
         QCOMPARE(srv.comandos(), QStringList{comando});
-        QCOMPARE(Secuencia(vista->documento(), {"CODIGO", "NOMBRE", "LIMITE", "SumaLIMITE"}),
-                 (QStringList{"CODIGO=00001", "NOMBRE=TIENDA LA ESQUINA", "LIMITE=1,000.00", "CODIGO=00002",
-                              "NOMBRE=FERRETERIA EL CLAVO", "LIMITE=2,500.50", "CODIGO=00003",
-                              "NOMBRE=ABARROTERIA ÑANDÚ", "LIMITE=0.00", "SumaLIMITE=3,500.50"}));
+        QCOMPARE(Secuencia(vista->documento(), {"Numero", "Descripcion", "Saldo", "SumaSaldo"}),
+                 (QStringList{"Numero=501", "Descripcion=FACTURAS ÑANDÚ", "Saldo=1,000.00", "Numero=502",
+                              "Descripcion=FACTURAS ÑANDÚ", "Saldo=2,500.50", "Numero=503",
+                              "Descripcion=FACTURAS ÑANDÚ", "Saldo=0.01", "SumaSaldo=3,500.51"}));
         delete vista;
     }
 

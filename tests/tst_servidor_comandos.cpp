@@ -1,12 +1,15 @@
 // The embedded company server's reading of command texts: every form the program writes them
 // in, malformed texts, unknown procedures, options and parameters (each option takes its own),
-// the one-SELECT options, and the plain statements.
+// the one-SELECT options, and the plain statements: the program's own answer, any other is
+// refused and changes nothing.
 #include "DialogosPrueba.h"
 #include "ReciboPrueba.h"
 #include "ServidorPrueba.h"
 #include "app/AppState.h"
 #include "data/DbGateway.h"
 #include "server/Comando.h"
+#include "server/Demo.h"
+#include "server/Instrucciones.h"
 #include "server/Procedimientos.h"
 #include "server/Sesion.h"
 
@@ -72,11 +75,57 @@ QString ErrorDeAnalisis(const QString& texto)
     return QString();
 }
 
+// An answer in short: its columns, how many rows, and the first value (a date and time, which
+// changes from run to run, as "fecha").
+QString Resumen(const servidor::Tabla& t)
+{
+    QString primero;
+    if (!t.filas.isEmpty() && !t.columnas.isEmpty()) {
+        const QVariant v = t.filas.first().first();
+        primero = v.typeId() == QMetaType::QDateTime ? QStringLiteral("fecha") : v.isValid() ? v.toString() : QStringLiteral("NULL");
+    }
+    return t.columnas.join(QLatin1Char(',')) + QLatin1Char('/') + QString::number(t.filas.size()) + QLatin1Char('/') + primero;
+}
+
+// Every row of every table of both catalogs, and their schema: what a refused statement must
+// leave as it was.
+QString Huella(servidor::Sesion& s)
+{
+    QStringList huella;
+    for (const char* alias : {"emp", "sis"}) {
+        const servidor::Tabla tablas =
+            s.consulta(QStringLiteral("SELECT name, sql FROM %1.sqlite_master ORDER BY type, name").arg(QLatin1String(alias)));
+        for (int i = 0; i < tablas.filas.size(); ++i) {
+            huella << Fila(tablas, i);
+            if (!tablas.filas[i][1].toString().startsWith(QLatin1String("CREATE TABLE")))
+                continue;
+            const servidor::Tabla filas =
+                s.consulta(QStringLiteral("SELECT * FROM %1.\"%2\"").arg(QLatin1String(alias), tablas.filas[i][0].toString()));
+            for (int f = 0; f < filas.filas.size(); ++f)
+                huella << Fila(filas, f);
+        }
+    }
+    return huella.join(QLatin1Char('\n'));
+}
+
 } // namespace
 
 class TstServidorComandos : public QObject {
     Q_OBJECT
+    // The demo company, for the statements that must change nothing in it.
+    QTemporaryDir demo_;
+
 private slots:
+    void initTestCase()
+    {
+        QVERIFY(demo_.isValid());
+        try {
+            servidor::CrearDemo(demo_.path());
+        } catch (const servidor::ErrorServidor& e) {
+            QFAIL(qPrintable(e.texto()));
+        }
+    }
+
     void llamadas_data()
     {
         QTest::addColumn<QString>("texto");
@@ -140,7 +189,7 @@ private slots:
         QTest::newRow("nombre pegado") << "Exec zevX;@A=1" << "Nombre de procedimiento no válido en «zevX;@A=1»";
         QTest::newRow("catalogo desconocido") << "Exec Ventas.dbo.zevX" << "No existe el catálogo Ventas";
         QTest::newRow("instruccion no admitida") << "DROP TABLE Usuarios" << "Instrucción no admitida: DROP";
-        QTest::newRow("dos instrucciones") << "SELECT 1 AS A; DELETE FROM Parametros" << "Se admite una sola instrucción por comando";
+        QTest::newRow("dos instrucciones") << "SELECT 1 AS A; DELETE FROM Parametros" << servidor::TextoInstruccionNoAdmitida();
         QTest::newRow("texto sin cerrar en instruccion") << "SELECT * FROM Parametros WHERE Parametro='x"
                                                          << "Texto sin comilla de cierre en la instrucción: «'x»";
         // A NUL would cut the statement short after it was checked.
@@ -195,35 +244,61 @@ private slots:
     {
         QFETCH(QString, texto);
         QFETCH(QString, esperado);
-        const servidor::Comando c = servidor::AnalizarComando(texto);
-        QVERIFY(c.esInstruccion);
-        QCOMPARE(c.instruccion, esperado);
+        QCOMPARE(servidor::TraducirInstruccion(texto), esperado);
+    }
+
+    void traduccionRechazada_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("dos instrucciones") << "SELECT 1 AS A; DELETE FROM Parametros" << "Se admite una sola instrucción por comando";
+        QTest::newRow("catalogo inexistente") << "SELECT * FROM Ventas.dbo.X" << "No existe el catálogo Ventas";
+        QTest::newRow("esquema desconocido") << "SELECT * FROM Sistema_Zev.ventas.X" << "Esquema desconocido en la instrucción: ventas";
+        QTest::newRow("cuatro partes") << "SELECT * FROM a.b.c.d" << "Nombre no admitido en la instrucción: a.b.c...";
+        QTest::newRow("top sin numero") << "SELECT TOP CODIGO FROM CLIENTES" << "TOP debe ir seguido de un número";
+    }
+    void traduccionRechazada()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, error);
+        QCOMPARE(ErrorDe([&] { servidor::TraducirInstruccion(texto); }), error);
     }
 
     void rechazosDelServidor_data()
     {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("error");
-        QTest::newRow("procedimiento") << "Exec zevNoExiste @Opcion='01'" << "El procedimiento zevNoExiste no existe";
-        QTest::newRow("opcion") << "Exec zevGetMonedas @Opcion='ZZ'" << "La opción 'ZZ' no existe en el procedimiento zevGetMonedas";
+        QTest::addColumn<QString>("preparacion");   // SQL run on the folder first
+        const QString nada;
+        QTest::newRow("procedimiento") << "Exec zevNoExiste @Opcion='01'" << "El procedimiento zevNoExiste no existe" << nada;
+        QTest::newRow("opcion") << "Exec zevGetMonedas @Opcion='ZZ'" << "La opción 'ZZ' no existe en el procedimiento zevGetMonedas" << nada;
         QTest::newRow("opcion escrita distinto") << "Exec zevGetContaCuentas @Opcion='3', @Cuenta=''"
-                                                 << "La opción '3' no existe en el procedimiento zevGetContaCuentas";
-        QTest::newRow("sin opcion") << "Exec zevGetMonedas" << "Falta la opción (@Opcion) del procedimiento zevGetMonedas";
-        QTest::newRow("opcion nula") << "Exec zevGetMonedas @Opcion=NULL" << "Falta la opción (@Opcion) del procedimiento zevGetMonedas";
+                                                 << "La opción '3' no existe en el procedimiento zevGetContaCuentas" << nada;
+        QTest::newRow("sin opcion") << "Exec zevGetMonedas" << "Falta la opción (@Opcion) del procedimiento zevGetMonedas" << nada;
+        QTest::newRow("opcion nula") << "Exec zevGetMonedas @Opcion=NULL" << "Falta la opción (@Opcion) del procedimiento zevGetMonedas"
+                                     << nada;
         QTest::newRow("parametro ajeno") << "Exec zevGetMonedas @Opcion='A', @IdCliente='1'"
-                                         << "@IdCliente no es un parámetro del procedimiento zevGetMonedas en la opción 'A'";
+                                         << "@IdCliente no es un parámetro del procedimiento zevGetMonedas en la opción 'A'" << nada;
         QTest::newRow("numero que no es") << "Exec zevSetMenu @Opcion='A', @IdUsuario='x', @IdTabla='abc'"
-                                          << "El valor 'abc' del parámetro @IdTabla no es un número";
-        QTest::newRow("tabla inexistente") << "SELECT * FROM NoHay" << "Error en la instrucción: no such table: NoHay";
-        QTest::newRow("catalogo inexistente") << "SELECT * FROM Ventas.dbo.X" << "No existe el catálogo Ventas";
-        QTest::newRow("restriccion") << "INSERT INTO Parametros (Parametro) VALUES (NULL)"
-                                     << "Error en el servidor: NOT NULL constraint failed: Parametros.Parametro";
+                                          << "El valor 'abc' del parámetro @IdTabla no es un número" << nada;
+        // What the engine says of a statement of the program that it cannot run, or that fails
+        // as it runs, reaches the program.
+        QTest::newRow("tabla inexistente") << "Select Valor From Parametros Where Parametro='x'"
+                                           << "Error en la instrucción: no such table: Parametros" << "DROP TABLE emp.Parametros";
+        QTest::newRow("escritura que falla")
+            << "Update Usuarios Set LastLogin=GetDate() Where IdUsuario='sys'" << "Error en el servidor: usuario bloqueado"
+            << "INSERT INTO sis.Usuarios (IdUsuario, Nombre, Clave) VALUES ('sys', 'Sistema', 'x');"
+               "CREATE TRIGGER sis.Bloqueo BEFORE UPDATE ON Usuarios BEGIN SELECT RAISE(ABORT, 'usuario bloqueado'); END";
+        QTest::newRow("catalogo inexistente") << "SELECT * FROM Ventas.dbo.X" << servidor::TextoInstruccionNoAdmitida() << nada;
     }
     void rechazosDelServidor()
     {
         QFETCH(QString, texto);
         QFETCH(QString, error);
+        QFETCH(QString, preparacion);
         ServidorPrueba srv;
+        if (!preparacion.isEmpty())
+            srv.empresa(preparacion);
         servidor::Sesion s(srv.carpeta(), servidor::Catalogo::Empresa);
         QString obtenido;
         try {
@@ -232,6 +307,157 @@ private slots:
             obtenido = e.texto();
         }
         QCOMPARE(obtenido, error);
+    }
+
+    // The program's plain statements, written as the program writes them or with other letter
+    // case and blanks, with any text in the places of values (quotes doubled inside): taken,
+    // translated as before, and answered.
+    void instruccionesAdmitidas_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("traducida");
+        QTest::addColumn<QString>("respuesta");   // Resumen() of the answer
+        const QString series = QStringLiteral("CODIGO, CODIGO + '-' + DESCRIPCION AS DESCRIPCION FROM SISTEMA_ZEV.dbo.CXC_TRANSACCIONES WHERE TIPO2 = 'R' ");
+        const QString seriesTraducidas = QStringLiteral("CODIGO, CODIGO || '-' || DESCRIPCION AS DESCRIPCION FROM sis.CXC_TRANSACCIONES WHERE TIPO2 = 'R' ");
+        QTest::newRow("empresa") << "SELECT * FROM SYSDATA" << "SELECT * FROM SYSDATA"
+                                 << "NOMCORP,NOMCOMERCIAL,NIT,DIR1,DIR2,TEL,WEB,PAIS,MONEDA_VENTA,LOGO_INDEX,LOGO,ContaFormatoCuentas,IKVER/1/"
+                                    "Distribuidora Prueba, S.A.";
+        QTest::newRow("empresa en minusculas, con blancos y punto y coma") << "  select\t*\n  from   sysdata ; "
+                                                                            << "select\t*\n  from   sysdata" << "NOMCORP,NOMCOMERCIAL,NIT,DIR1,DIR2,TEL,WEB,PAIS,"
+                                                                                                               "MONEDA_VENTA,LOGO_INDEX,LOGO,ContaFormatoCuentas,IKVER/1/"
+                                                                                                               "Distribuidora Prueba, S.A.";
+        QTest::newRow("version") << "SELECT IKVER FROM SYSDATA" << "SELECT IKVER FROM SYSDATA" << "IKVER/1/";
+        QTest::newRow("con comentario") << "SELECT IKVER /* la version */ FROM SYSDATA -- al iniciar" << "SELECT IKVER   FROM SYSDATA"
+                                        << "IKVER/1/";
+        QTest::newRow("fecha") << "SELECT GETDATE() AS FECHA" << "SELECT GETDATE() AS FECHA" << "FECHA/1/fecha";
+        QTest::newRow("parametro") << "Select Valor From Parametros Where Parametro='Nota'"
+                                   << "Select Valor From Parametros Where Parametro='Nota'" << "Valor/1/sí";
+        QTest::newRow("parametro con comilla") << "Select Valor From Parametros Where Parametro='O''Brien'"
+                                               << "Select Valor From Parametros Where Parametro='O''Brien'" << "Valor/1/irlandés";
+        QTest::newRow("parametro que parece condicion") << "Select Valor From Parametros Where Parametro='x'' OR ''1''=''1'"
+                                                        << "Select Valor From Parametros Where Parametro='x'' OR ''1''=''1'" << "Valor/0/";
+        QTest::newRow("parametro con prefijo N") << "Select Valor From Parametros Where Parametro=N'Nota'"
+                                                 << "Select Valor From Parametros Where Parametro='Nota'" << "Valor/1/sí";
+        QTest::newRow("ultimo ingreso con comilla") << "Update Usuarios Set LastLogin=GetDate() Where IdUsuario='O''Brien'"
+                                                    << "Update Usuarios Set LastLogin=GetDate() Where IdUsuario='O''Brien'" << "/0/";
+        QTest::newRow("series") << QStringLiteral("SELECT ") + series + QStringLiteral("AND FORMA = 2 ORDER BY DESCRIPCION")
+                                << QStringLiteral("SELECT ") + seriesTraducidas + QStringLiteral("AND FORMA = 2 ORDER BY DESCRIPCION")
+                                << "CODIGO,DESCRIPCION/2/RC";
+        QTest::newRow("series de un usuario con comilla")
+            << QStringLiteral("SELECT ") + series +
+                   QStringLiteral("AND CODIGO IN (SELECT CODIGO FROM Sistema_Zev.dbo.CXC_TRANSACCIONES_USUARIOS WHERE USUARIO='O''Brien') "
+                                  "AND FORMA = 2 ORDER BY DESCRIPCION")
+            << QStringLiteral("SELECT ") + seriesTraducidas +
+                   QStringLiteral("AND CODIGO IN (SELECT CODIGO FROM sis.CXC_TRANSACCIONES_USUARIOS WHERE USUARIO='O''Brien') "
+                                  "AND FORMA = 2 ORDER BY DESCRIPCION")
+            << "CODIGO,DESCRIPCION/1/RD";
+        QTest::newRow("motivos de rechazo") << "SELECT * FROM SISTEMA_ZEV.dbo.CXC_MOTIVOS_RECHAZOS ORDER BY IDMOTIVO_RECHAZO"
+                                            << "SELECT * FROM sis.CXC_MOTIVOS_RECHAZOS ORDER BY IDMOTIVO_RECHAZO"
+                                            << "IdMotivo_Rechazo,Descripcion/2/1";
+        QTest::newRow("monedas del sistema") << "SELECT * FROM SISTEMA_ZEV.dbo.MONEDAS ORDER BY CODIGO"
+                                             << "SELECT * FROM sis.MONEDAS ORDER BY CODIGO" << "CODIGO,MONEDA,SIMBOLO/2/GTQ";
+        QTest::newRow("monedas en otra letra") << "select * from sistema_zev.DBO.monedas order by codigo"
+                                               << "select * from sis.monedas order by codigo" << "CODIGO,MONEDA,SIMBOLO/2/GTQ";
+        QTest::newRow("rango de clientes") << "SELECT MIN(CODIGO) INICIAL, MAX(CODIGO) FINAL FROM SISTEMA_ZEV.dbo.CLIENTES"
+                                           << "SELECT MIN(CODIGO) INICIAL, MAX(CODIGO) FINAL FROM sis.CLIENTES" << "INICIAL,FINAL/1/00001";
+        QTest::newRow("monedas de la empresa") << "Select IdMoneda, Descripcion From Monedas" << "Select IdMoneda, Descripcion From Monedas"
+                                               << "IdMoneda,Descripcion/2/GTQ";
+    }
+    void instruccionesAdmitidas()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, traducida);
+        QFETCH(QString, respuesta);
+        ServidorPrueba srv;
+        SembrarRecibos(srv);
+        srv.empresa(QStringLiteral("INSERT INTO Parametros (Parametro, Valor) VALUES ('O''Brien', 'irlandés'), ('Nota', 'sí')"));
+        srv.sistema(QStringLiteral("INSERT INTO CXC_TRANSACCIONES_USUARIOS (CODIGO, USUARIO) VALUES ('RD', 'O''Brien');"
+                                   "INSERT INTO CXC_MOTIVOS_RECHAZOS (IdMotivo_Rechazo, Descripcion) VALUES (2, 'Fondos insuficientes'), "
+                                   "(1, 'Firma no coincide');"));
+        QVERIFY(servidor::EsInstruccionDelPrograma(texto.trimmed().chopped(texto.trimmed().endsWith(QLatin1Char(';')) ? 1 : 0)));
+        const servidor::Comando c = servidor::AnalizarComando(texto);
+        QVERIFY(c.esInstruccion);
+        QCOMPARE(c.instruccion, traducida);
+        QCOMPARE(c.modifica, traducida.startsWith(QLatin1String("Update")));
+        servidor::Sesion s(srv.carpeta(), servidor::Catalogo::Empresa);
+        servidor::Tabla t;
+        QCOMPARE(ErrorDe([&] { t = s.ejecutar(texto); }), QString());
+        QCOMPARE(Resumen(t), respuesta);
+    }
+
+    // Any other plain statement is refused with one text before it reaches the engine, and the
+    // catalogs stay as they were: no reading the users or their passwords, no changing balances,
+    // applications, users or series, nothing joined to a statement of the program.
+    void instruccionesRechazadas_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("los usuarios") << "SELECT * FROM Usuarios";
+        QTest::newRow("las claves") << "SELECT IdUsuario, Clave FROM Sistema_Zev.dbo.Usuarios";
+        QTest::newRow("la clave como un parametro") << "Select Clave From Usuarios Where IdUsuario='sys'";
+        QTest::newRow("la clave unida a un parametro") << "Select Valor From Parametros Where Parametro='x' UNION SELECT Clave FROM Usuarios";
+        QTest::newRow("parametro con OR") << "Select Valor From Parametros Where Parametro='x' OR 1=1";
+        QTest::newRow("parametro sin texto") << "Select Valor From Parametros Where Parametro=Valor";
+        QTest::newRow("parametro con numero") << "Select Valor From Parametros Where Parametro=1";
+        QTest::newRow("empresa con condicion") << "SELECT * FROM SYSDATA WHERE EXISTS (SELECT 1 FROM Usuarios WHERE Clave LIKE '$argon2%')";
+        QTest::newRow("empresa con otra columna") << "SELECT IKVER, (SELECT Clave FROM Usuarios WHERE IdUsuario='sys') AS C FROM SYSDATA";
+        QTest::newRow("empresa con comentario y condicion") << "SELECT * FROM SYSDATA /* la empresa */ WHERE 1=1";
+        QTest::newRow("saldos a cero") << "UPDATE CXC_DOCUMENTOS SET Saldo = 0";
+        QTest::newRow("saldo a cero como lo escribe el programa") << "Update CXC_DOCUMENTOS Set Saldo=0 Where IdCliente='00001'";
+        QTest::newRow("insertar una aplicacion")
+            << "INSERT INTO CXC_ABONOS (CXC_Transaccion, Numero, CXC_Transaccion_Abo, Numero_Abo, Valor, Fecha, FechaCrea) "
+               "VALUES ('RC', 1, 'FA', 1, 100, '2026-01-01', '2026-01-01 00:00:00')";
+        QTest::newRow("borrar las aplicaciones") << "DELETE FROM CXC_ABONOS";
+        QTest::newRow("cajero administrador") << "Update Usuarios Set Administrador=1 Where IdUsuario='cajero'";
+        QTest::newRow("ultimo ingreso y administrador") << "Update Usuarios Set LastLogin=GetDate(), Administrador=1 Where IdUsuario='cajero'";
+        QTest::newRow("ultimo ingreso con OR") << "Update Usuarios Set LastLogin=GetDate() Where IdUsuario='x' OR 1=1";
+        QTest::newRow("ultimo ingreso sin condicion") << "Update Usuarios Set LastLogin=GetDate()";
+        QTest::newRow("clave copiada sobre sys")
+            << "Update Usuarios Set Clave=(SELECT Clave FROM Usuarios WHERE IdUsuario='cajero') Where IdUsuario='sys'";
+        QTest::newRow("numero de serie hacia atras") << "UPDATE SISTEMA_ZEV.dbo.CXC_TRANSACCIONES SET Correlativo = 0 WHERE CODIGO = 'RC'";
+        QTest::newRow("WITH que borra") << "WITH x AS (SELECT 1 AS a) DELETE FROM CXC_ABONOS";
+        QTest::newRow("WITH que lee las claves") << "WITH x AS (SELECT Clave FROM Usuarios) SELECT * FROM x";
+        QTest::newRow("series de otro tipo") << "SELECT CODIGO, CODIGO + '-' + DESCRIPCION AS DESCRIPCION FROM SISTEMA_ZEV.dbo.CXC_TRANSACCIONES "
+                                                "WHERE TIPO2 = 'F' AND FORMA = 2 ORDER BY DESCRIPCION";
+        QTest::newRow("series de un usuario con OR")
+            << "SELECT CODIGO, CODIGO + '-' + DESCRIPCION AS DESCRIPCION FROM SISTEMA_ZEV.dbo.CXC_TRANSACCIONES WHERE TIPO2 = 'R' "
+               "AND CODIGO IN (SELECT CODIGO FROM Sistema_Zev.dbo.CXC_TRANSACCIONES_USUARIOS WHERE USUARIO='x' OR 1=1) AND FORMA = 2 "
+               "ORDER BY DESCRIPCION";
+        QTest::newRow("dos instrucciones") << "SELECT * FROM SYSDATA; DELETE FROM CXC_ABONOS";
+        QTest::newRow("nombre entre corchetes") << "SELECT * FROM [Usuarios]";
+        QTest::newRow("esquema del motor") << "SELECT * FROM sqlite_master";
+        QTest::newRow("letra que solo se le parece") << QStringLiteral("SELECT IKVER FROM SYSDATA").replace(QStringLiteral("SYS"), QStringLiteral("SY\u017f"));
+        QTest::newRow("blanco que no separa") << QStringLiteral("SELECT IKVER FROM SYSDATA").replace(QLatin1Char(' '), QChar(u'\u00a0'));
+    }
+    void instruccionesRechazadas()
+    {
+        QFETCH(QString, texto);
+        servidor::Sesion s(demo_.path(), servidor::Catalogo::Empresa);
+        const QString antes = Huella(s);
+        QCOMPARE(ErrorDe([&] { s.ejecutar(texto); }), servidor::TextoInstruccionNoAdmitida());
+        QCOMPARE(Huella(s), antes);
+        QVERIFY(!servidor::EsInstruccionDelPrograma(texto));
+    }
+
+    // No statement of the program reads a password: neither a column of that name nor a stored
+    // password comes back from any of them, whatever the text in its values.
+    void ningunaInstruccionLeeClaves()
+    {
+        servidor::Sesion s(demo_.path(), servidor::Catalogo::Empresa);
+        QStringList claves;
+        for (const auto& fila : s.consulta(QStringLiteral("SELECT Clave FROM sis.Usuarios")).filas)
+            claves << fila[0].toString();
+        QCOMPARE(claves.size(), 3);
+        QCOMPARE(servidor::InstruccionesDelPrograma().size(), 11);
+        for (const QString& forma : servidor::InstruccionesDelPrograma()) {
+            const QString texto = QString(forma).replace(QLatin1Char('?'), QStringLiteral("'sys'"));
+            servidor::Tabla t;
+            QCOMPARE(ErrorDe([&] { t = s.ejecutar(texto); }), QString());
+            for (const QString& columna : std::as_const(t.columnas))
+                QVERIFY2(columna.compare(QLatin1String("Clave"), Qt::CaseInsensitive) != 0, qPrintable(texto));
+            for (const auto& fila : std::as_const(t.filas))
+                for (const QVariant& v : fila)
+                    QVERIFY2(!claves.contains(v.toString()), qPrintable(texto));
+        }
     }
 
     // Each option takes its own parameters, named without regard to letter case (@Opcion is

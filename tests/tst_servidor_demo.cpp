@@ -6,6 +6,7 @@
 #include "version.h"
 #include "data/DbGateway.h"
 #include "data/Rutinas.h"
+#include "server/Instrucciones.h"
 #include "server/Procedimientos.h"
 
 #include <QProcess>
@@ -112,7 +113,7 @@ private slots:
         const Salida ayuda = CobrosSql({QStringLiteral("--help")});
         QCOMPARE(ayuda.codigo, 0);
         QVERIFY2(ayuda.salida.startsWith(QLatin1String("Uso: cobros-sql --data DIR")), qPrintable(ayuda.salida));
-        for (const char* texto : {"Opciones:", "Muestra esta ayuda.", "Argumentos:", "--init-demo"})
+        for (const char* texto : {"Opciones:", "Muestra esta ayuda.", "Argumentos:", "--init-demo", "--sql", "instrucciones SQL del administrador"})
             QVERIFY2(ayuda.salida.contains(QString::fromUtf8(texto)), texto);
         for (const char* ingles : {"Usage", "Options", "Displays", "Arguments"})
             QVERIFY2(!ayuda.salida.contains(QLatin1String(ingles)), ingles);
@@ -128,19 +129,31 @@ private slots:
         QVERIFY2(QFileInfo(Herramienta()).isExecutable(), qPrintable(Herramienta()));
         QTemporaryDir dir;
         QCOMPARE(CobrosSql({QStringLiteral("--data"), dir.path(), QStringLiteral("--init")}).codigo, 0);
-        const QByteArray guion = "-- datos de prueba\n"
+        // An administrator's script.
+        const QByteArray datos = "-- datos de prueba\n"
                                  "INSERT INTO Parametros (Parametro, Valor) VALUES ('Nota', 'una\tdos')\n"
                                  "\n"
-                                 "Exec zevNoExiste @Opcion='01'\n"
+                                 "SELECT * FROM NoHay\n"
                                  "Select Parametro, Valor, NULL AS Nada From Parametros\n"
+                                 "GO\n";
+        const Salida administrador = CobrosSql({QStringLiteral("--data"), dir.path(), QStringLiteral("--sql")}, datos);
+        QCOMPARE(administrador.codigo, 1);
+        QCOMPARE(administrador.errores, QStringLiteral("Error en la instrucción: no such table: NoHay\n"));
+        QCOMPARE(administrador.salida, QStringLiteral("Parametro\tValor\tNada\nNota\tuna\\tdos\tNULL\n"));
+
+        // The program's commands.
+        const QByteArray guion = "-- consultas del programa\n"
+                                 "Exec zevNoExiste @Opcion='01'\n"
+                                 "\n"
+                                 "Select Valor From Parametros Where Parametro='Nota'\n"
                                  "GO\n"
                                  "Exec zevGetParametro @Parametro='Nota'\n";
         const Salida s = CobrosSql({QStringLiteral("--data"), dir.path()}, guion);
         QCOMPARE(s.codigo, 1);
         QCOMPARE(s.errores, QStringLiteral("El procedimiento zevNoExiste no existe\n"));
-        QCOMPARE(s.salida, QStringLiteral("Parametro\tValor\tNada\nNota\tuna\\tdos\tNULL\n\nExiste\n1\n"));
+        QCOMPARE(s.salida, QStringLiteral("Valor\nuna\\tdos\n\nExiste\n1\n"));
 
-        const Salida comun = CobrosSql({QStringLiteral("--data"), dir.path(), QStringLiteral("--comun"),
+        const Salida comun = CobrosSql({QStringLiteral("--data"), dir.path(), QStringLiteral("--comun"), QStringLiteral("--sql"),
                                      QStringLiteral("INSERT INTO MONEDAS (CODIGO, MONEDA) VALUES ('GTQ', 'QUETZALES')"),
                                      QStringLiteral("SELECT CODIGO FROM Monedas")});
         QCOMPARE(comun.codigo, 0);
@@ -150,6 +163,45 @@ private slots:
         const Salida sinCatalogos = CobrosSql({QStringLiteral("--data"), dir.filePath(QStringLiteral("nada")), QStringLiteral("SELECT 1")});
         QCOMPARE(sinCatalogos.codigo, 2);
         QVERIFY(sinCatalogos.errores.contains(QLatin1String("nada")));
+    }
+
+    // An administrator's statements go straight to the catalog files with --sql; the same
+    // statement as a command of the program is refused and changes nothing.
+    void cobrosSqlInstruccionesDelAdministrador_data()
+    {
+        QTest::addColumn<QString>("instruccion");
+        QTest::addColumn<QString>("consulta");   // what the instruction changes, read with --sql
+        QTest::addColumn<QString>("despues");    // its answer after the instruction
+        QTest::newRow("numero de serie") << "UPDATE SISTEMA_ZEV.dbo.CXC_TRANSACCIONES SET Correlativo = 0 WHERE CODIGO = 'RC'"
+                                         << "SELECT Correlativo FROM sis.CXC_TRANSACCIONES WHERE CODIGO = 'RC'" << "Correlativo\n0\n";
+        QTest::newRow("administrador") << "UPDATE Usuarios SET Administrador = 1 WHERE IdUsuario = 'cajero'"
+                                       << "SELECT Administrador FROM sis.Usuarios WHERE IdUsuario = 'cajero'" << "Administrador\n1\n";
+        QTest::newRow("aplicaciones") << "DELETE FROM CXC_ABONOS" << "SELECT COUNT(*) AS N FROM CXC_ABONOS" << "N\n0\n";
+        QTest::newRow("parametro") << "INSERT INTO Parametros (Parametro, Valor) VALUES ('Nuevo', 'S')"
+                                   << "SELECT Valor FROM Parametros WHERE Parametro = 'Nuevo'" << "Valor\nS\n";
+    }
+    void cobrosSqlInstruccionesDelAdministrador()
+    {
+        QFETCH(QString, instruccion);
+        QFETCH(QString, consulta);
+        QFETCH(QString, despues);
+        QTemporaryDir dir;
+        QCOMPARE(CobrosSql({QStringLiteral("--data"), dir.path(), QStringLiteral("--init-demo")}).codigo, 0);
+        const QStringList administrador{QStringLiteral("--data"), dir.path(), QStringLiteral("--sql")};
+        const Salida antes = CobrosSql(administrador + QStringList{consulta});
+        QCOMPARE(antes.codigo, 0);
+        QVERIFY(antes.salida != despues);
+
+        const Salida comando = CobrosSql({QStringLiteral("--data"), dir.path(), instruccion});
+        QCOMPARE(comando.codigo, 1);
+        QCOMPARE(comando.errores, servidor::TextoInstruccionNoAdmitida() + QLatin1Char('\n'));
+        QCOMPARE(comando.salida, QString());
+        QCOMPARE(CobrosSql(administrador + QStringList{consulta}).salida, antes.salida);
+
+        const Salida directa = CobrosSql(administrador + QStringList{instruccion});
+        QCOMPARE(directa.codigo, 0);
+        QCOMPARE(directa.errores, QString());
+        QCOMPARE(CobrosSql(administrador + QStringList{consulta}).salida, despues);
     }
 
     // The tool answers the same procedures as the program: every procedure file registered in

@@ -10,7 +10,9 @@
 #include "data/DbGateway.h"
 #include "data/Respuestas.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QtTest>
 #include <source_location>
 
@@ -708,6 +710,50 @@ private slots:
         QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM CXC_DOCUMENTOS WHERE CXC_Transaccion = 'RM'")), 300);
         QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM RECIBOS WHERE CXC_Transaccion = 'RM'")), 300);
         QCOMPARE(contar(QStringLiteral("SELECT Correlativo FROM sis.CXC_TRANSACCIONES WHERE CODIGO = 'RM'")), 400);
+    }
+
+    // A stream of receipt stores killed at any moment, through the company's or the shared
+    // catalog's session, never leaves a gap or a duplicate in an automatic series, and the
+    // series' number never runs ahead of what is stored.
+    void muerteEnMedioDeLasGrabaciones()
+    {
+        QStringList comandos;
+        for (int n = 0; n < 300; ++n)
+            comandos << Cabecera({"Numero=0", "Valor=10", "Efectivo=10"});
+        const QByteArray entrada = (comandos.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
+        QRandomGenerator azar(20261212);
+        for (int vuelta = 0; vuelta < 24; ++vuelta) {
+            QProcess p;
+            QStringList argumentos{QStringLiteral("--data"), srv->carpeta()};
+            if (vuelta % 2)
+                argumentos << QStringLiteral("--comun");
+            p.start(Herramienta(), argumentos);
+            QVERIFY2(p.waitForStarted(), qPrintable(Herramienta()));
+            p.write(entrada);
+            p.closeWriteChannel();
+            // Killed once it has answered a few stores: a different moment each run.
+            const int respuestas = 1 + int(azar.bounded(40));
+            QByteArray salida;
+            QElapsedTimer reloj;
+            reloj.start();
+            while (salida.count("Error\t") < respuestas && p.state() == QProcess::Running && reloj.elapsed() < 30000) {
+                p.waitForReadyRead(20);
+                salida += p.readAllStandardOutput();
+            }
+            p.kill();
+            QVERIFY(p.waitForFinished(30000));
+        }
+        const servidor::Tabla t = srv->consulta(QStringLiteral(
+            "SELECT COUNT(*), COUNT(DISTINCT Numero), MIN(Numero), MAX(Numero) FROM CXC_DOCUMENTOS WHERE CXC_Transaccion = 'RC'"));
+        const qint64 cuantos = t.filas[0][0].toLongLong();
+        QVERIFY(cuantos > 24);
+        QCOMPARE(t.filas[0][1].toLongLong(), cuantos);
+        QCOMPARE(t.filas[0][2].toLongLong(), qint64(101));
+        QCOMPARE(t.filas[0][3].toLongLong(), 100 + cuantos);
+        QCOMPARE(contar(QStringLiteral("SELECT COUNT(*) FROM RECIBOS WHERE CXC_Transaccion = 'RC'")), cuantos);
+        QVERIFY(contar(QStringLiteral("SELECT Correlativo FROM sis.CXC_TRANSACCIONES WHERE CODIGO = 'RC'")) <= 100 + cuantos);
+        QCOMPARE(Correr(Consulta("09", QStringLiteral("RC"), 0)).entero(QStringLiteral("Correlativo")), 101 + cuantos);
+        saldosCuadran();
     }
 
     // Two cashiers of an automatic series, both handed the same numbers, store at the same time:
