@@ -153,6 +153,7 @@ QString ArchivoCatalogo(const QString& carpeta, Catalogo catalogo)
 struct Sesion::Privado {
     sqlite3* db = nullptr;
     Catalogo catalogo = Catalogo::Empresa;
+    QString carpeta;
     int milisegundosEspera = 30000;
     QHash<QString, sqlite3_stmt*> preparadas;
 
@@ -170,7 +171,32 @@ struct Sesion::Privado {
         const int codigo = sqlite3_errcode(db) & 0xff;
         if (codigo == SQLITE_BUSY || codigo == SQLITE_LOCKED)
             throw ErrorServidor(QStringLiteral("Los datos están ocupados por otra operación; intente de nuevo (%1)").arg(error()));
-        throw ErrorServidor(contexto + error());
+        // Failures of the files themselves say which and what to do, the engine's text after.
+        const QString catalogos = QStringLiteral("%1 y %2 de la carpeta %3")
+                                      .arg(NombreCatalogo(Catalogo::Empresa), NombreCatalogo(Catalogo::Sistema),
+                                           QDir::toNativeSeparators(carpeta));
+        switch (codigo) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            throw ErrorServidor(QStringLiteral("Uno de los catálogos %1 está dañado: no siga trabajando en él y restaure la "
+                                               "última copia de respaldo de la carpeta (%2)")
+                                    .arg(catalogos, error()));
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_CANTOPEN:
+            throw ErrorServidor(QStringLiteral("No se puede escribir en los catálogos %1: revise que la carpeta y sus archivos "
+                                               "se puedan escribir con el usuario de este equipo (%2)")
+                                    .arg(catalogos, error()));
+        case SQLITE_FULL:
+            throw ErrorServidor(QStringLiteral("El disco de la carpeta %1 está lleno: libere espacio y vuelva a intentar (%2)")
+                                    .arg(QDir::toNativeSeparators(carpeta), error()));
+        case SQLITE_IOERR:
+            throw ErrorServidor(QStringLiteral("No se pudo leer o escribir en los catálogos %1: revise el disco o la unidad de red "
+                                               "donde están (%2)")
+                                    .arg(catalogos, error()));
+        default:
+            throw ErrorServidor(contexto + error());
+        }
     }
 
     sqlite3_stmt* preparar(const QString& sql) const
@@ -255,6 +281,7 @@ struct Sesion::Privado {
 Sesion::Sesion(const QString& carpeta, Catalogo catalogo, int segundosEspera) : d(new Privado)
 {
     d->catalogo = catalogo;
+    d->carpeta = carpeta;
     if (carpeta.isEmpty() || !QFileInfo(carpeta).isDir())
         throw ErrorServidor(QStringLiteral("No existe la carpeta de datos %1").arg(QDir::toNativeSeparators(carpeta)));
     const Catalogo otro = catalogo == Catalogo::Empresa ? Catalogo::Sistema : Catalogo::Empresa;

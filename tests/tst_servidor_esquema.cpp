@@ -1,6 +1,7 @@
 // Data folders made by other versions of the program: older catalogs are brought up to date when
 // a session opens them, rows kept, into exactly the schema a new catalog has; newer ones are
 // refused with a clear text.
+#include "server/Demo.h"
 #include "server/Esquema.h"
 #include "server/Sesion.h"
 #include "server/Tabla.h"
@@ -313,6 +314,34 @@ private slots:
             error = e.texto();
         }
         QVERIFY2(error.contains(QStringLiteral("versión más nueva")), qPrintable(error));
+    }
+
+    // A damaged page of a catalog says which folder's catalogs and what to do, not the engine's
+    // text alone.
+    void paginaDanadaDiceQueHacer()
+    {
+        QTemporaryDir dir;
+        servidor::CrearDemo(dir.path());
+        const QString archivo = servidor::ArchivoCatalogo(dir.path(), servidor::Catalogo::Empresa);
+        {
+            QFile f(archivo);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.size() > 64 * 4096);
+            // Every page but the first (the header and the list of tables) is overwritten.
+            f.seek(4096);
+            f.write(QByteArray(int(f.size()) - 4096, '\xA5'));
+        }
+        QString error;
+        try {
+            servidor::Sesion s(dir.path(), servidor::Catalogo::Empresa);
+            s.ejecutar(QStringLiteral("Exec zevGetClientes @Opcion='03', @IdCliente='00001', @IdMoneda='GTQ'"));
+        } catch (const servidor::ErrorServidor& e) {
+            error = e.texto();
+        }
+        QVERIFY2(error.startsWith(QStringLiteral("Uno de los catálogos BrevaluxionOne y Sistema_Zev de la carpeta %1 está dañado: "
+                                                 "no siga trabajando en él y restaure la última copia de respaldo de la carpeta")
+                                      .arg(QDir::toNativeSeparators(dir.path()))),
+                 qPrintable(error));
     }
 
     // A file that is no catalog of the program (empty, or another program's database) is
