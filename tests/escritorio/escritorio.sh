@@ -15,7 +15,14 @@ fallaron=0
 procesos=()
 
 terminar() {
-    for p in "${procesos[@]}"; do kill -9 "$p" 2>/dev/null; done
+    # The program and the window manager first, then the X server, which removes its own lock
+    # and socket when it ends normally; what a hard stop leaves is removed too.
+    for p in "${procesos[@]}"; do kill "$p" 2>/dev/null; done
+    for p in "${procesos[@]}"; do
+        for _ in $(seq 100); do kill -0 "$p" 2>/dev/null || break; sleep 0.05; done
+        kill -9 "$p" 2>/dev/null
+    done
+    if [ -n "${pantalla:-}" ]; then rm -f "/tmp/.X${pantalla#:}-lock" "/tmp/.X11-unix/X${pantalla#:}"; fi
     rm -rf "$trabajo"
 }
 trap terminar EXIT
@@ -61,22 +68,40 @@ clic() {
 teclas() { xdotool key --clearmodifiers --delay 80 "$@"; }
 
 # ----- the desktop ------------------------------------------------------------------------------
+# A display nobody uses (no lock, or the lock of a server that is no longer running) on which
+# an X server starts.
 pantalla=""
 for n in $(seq 70 99); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then pantalla=":$n"; break; fi
+    if [ -e "/tmp/.X$n-lock" ]; then
+        dueno=$(tr -d ' ' <"/tmp/.X$n-lock" 2>/dev/null)
+        if [ -n "$dueno" ] && kill -0 "$dueno" 2>/dev/null; then continue; fi
+        rm -f "/tmp/.X$n-lock" "/tmp/.X11-unix/X$n"
+    fi
+    [ -e "/tmp/.X11-unix/X$n" ] && continue
+    Xvfb ":$n" -screen 0 1366x768x24 -nolisten tcp >/dev/null 2>&1 &
+    servidor_x=$!
+    disown
+    if DISPLAY=":$n" esperar 10 xdpyinfo; then
+        pantalla=":$n"
+        procesos+=("$servidor_x")
+        break
+    fi
+    kill -9 "$servidor_x" 2>/dev/null
 done
-[ -n "$pantalla" ] || { echo "no free X display"; exit 1; }
-Xvfb "$pantalla" -screen 0 1366x768x24 -nolisten tcp >/dev/null 2>&1 &
-procesos+=($!)
-disown
+[ -n "$pantalla" ] || { echo "no X server could start"; exit 1; }
 export DISPLAY=$pantalla
 # The real desktop, whatever the tests around ask for.
 export QT_QPA_PLATFORM=xcb
-esperar 20 xdpyinfo || { echo "Xvfb did not start"; exit 1; }
-openbox >/dev/null 2>&1 &
-procesos+=($!)
-disown
-esperar 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || { echo "openbox did not start"; exit 1; }
+# The window manager, given a second chance when the machine is busy.
+gestor_listo() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
+for intento in 1 2 3; do
+    openbox >>"$trabajo/openbox.log" 2>&1 &
+    procesos+=($!)
+    disown
+    esperar 15 gestor_listo && break
+    kill -9 "${procesos[-1]}" 2>/dev/null
+done
+gestor_listo || { echo "openbox did not start:"; cat "$trabajo/openbox.log"; exit 1; }
 
 # ----- the company and the program --------------------------------------------------------------
 "$binarios/cobros-sql" --data "$trabajo/demo" --init-demo >/dev/null || { echo "no demo company"; exit 1; }
