@@ -267,10 +267,11 @@ QString TextoDeFallo(const ErrorBD& e)
     return e.texto().isEmpty() ? QStringLiteral("Falló la operación con el servidor de datos") : e.texto();
 }
 
-QString Intentar(const std::function<void()>& cuerpo)
+// Opens with `abrir`, runs `cuerpo`, closes: the failure's text, or empty text.
+QString IntentarCon(void (*abrir)(const QString&), const std::function<void()>& cuerpo)
 {
     try {
-        Abrir();
+        abrir(QString());
         cuerpo();
     } catch (const ErrorBD& e) {
         CerrarConexion();
@@ -280,18 +281,12 @@ QString Intentar(const std::function<void()>& cuerpo)
     return QString();
 }
 
-QString IntentarComun(const std::function<void()>& cuerpo)
+QString Intentar(const std::function<void()>& cuerpo)
 {
-    try {
-        AbrirConexionComun();
-        cuerpo();
-    } catch (const ErrorBD& e) {
-        CerrarConexionComun();
-        return TextoDeFallo(e);
-    }
-    CerrarConexionComun();
-    return QString();
+    return IntentarCon([](const QString& modo) { Abrir(modo); }, cuerpo);
 }
+
+QString IntentarComun(const std::function<void()>& cuerpo) { return IntentarCon(AbrirConexionComun, cuerpo); }
 
 void RegistrarComandos(bool activo) { Gateway().registrar = activo; }
 

@@ -43,18 +43,19 @@ void frmMov_Recibos::ReglaPestanas(int pestana)
 
 void frmMov_Recibos::CargarSaldos()
 {
-    if (RecargarSaldos &&
-        LlenarGrilla(vsSaldos,
-                     ComandoSql(QStringLiteral("Exec zevGetClientes @Opcion='03'"), QStringLiteral(", "))
-                         .texto("IdCliente", IdCliente->text())
-                         .texto("IdMoneda", MonedaRecibo),
-                     {Campo::Texto(ColSaldos::Cxc, "CxC_Transaccion"), Campo::Texto(ColSaldos::Transaccion, "Descripcion"),
-                      Campo::Texto(ColSaldos::Numero, "Numero"), Campo::Valor(ColSaldos::Fecha, "Fecha", Formatos::Fecha),
-                      Campo::Numero(ColSaldos::Saldo, "Saldo", Formatos::Montos),
-                      Campo::NumeroONulo(ColSaldos::Abono, "Abono", Formatos::Montos),
-                      Campo::Texto(ColSaldos::FelSerie, "FelSerie"), Campo::Texto(ColSaldos::FelNumero, "FelNumero")}))
+    // A reload fits the columns itself; they are fitted in every case.
+    if (!RecargarSaldos)
+        vsSaldos->ajustarColumnas();
+    else if (LlenarGrilla(vsSaldos,
+                          ComandoSql(QStringLiteral("Exec zevGetClientes @Opcion='03'"), QStringLiteral(", "))
+                              .texto("IdCliente", IdCliente->text())
+                              .texto("IdMoneda", MonedaRecibo),
+                          {Campo::Texto(ColSaldos::Cxc, "CxC_Transaccion"), Campo::Texto(ColSaldos::Transaccion, "Descripcion"),
+                           Campo::Texto(ColSaldos::Numero, "Numero"), Campo::Valor(ColSaldos::Fecha, "Fecha", Formatos::Fecha),
+                           Campo::Numero(ColSaldos::Saldo, "Saldo", Formatos::Montos),
+                           Campo::NumeroONulo(ColSaldos::Abono, "Abono", Formatos::Montos),
+                           Campo::Texto(ColSaldos::FelSerie, "FelSerie"), Campo::Texto(ColSaldos::FelNumero, "FelNumero")}))
         RecargarSaldos = false;
-    vsSaldos->ajustarColumnas();
     if (vsSaldos->filas() > 1)
         vsSaldos->setFilaActual(1, 1);
 }
