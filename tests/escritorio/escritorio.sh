@@ -33,6 +33,10 @@ fallo() {
         import -window root "$trabajo/fallo.png" 2>/dev/null && cp "$trabajo/fallo.png" "/tmp/escritorio-fallo-$$.png" &&
             echo "  (screen at the failure: /tmp/escritorio-fallo-$$.png)"
     fi
+    if [ -s "$trabajo/programa.log" ]; then
+        echo "  the program's output:"
+        tail -n 40 "$trabajo/programa.log" | sed 's/^/    /'
+    fi
     return 1
 }
 
