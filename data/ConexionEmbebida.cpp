@@ -2,6 +2,7 @@
 
 #include "server/Sesion.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <deque>
 
@@ -20,6 +21,13 @@ constexpr std::size_t MaximoOciosas = 4;
 std::deque<Ociosa>& reserva()
 {
     static std::deque<Ociosa> ociosas;
+    static const bool alCerrar = [] {
+        // The idle sessions close with the application object, before the program's exit tears
+        // down what a PostgreSQL connection stands on (its TLS library).
+        qAddPostRoutine([] { reserva().clear(); });
+        return true;
+    }();
+    Q_UNUSED(alCerrar);
     return ociosas;
 }
 
@@ -31,7 +39,7 @@ std::unique_ptr<servidor::Sesion> tomarOciosa(const QString& carpeta, servidor::
             continue;
         std::unique_ptr<servidor::Sesion> sesion = std::move(it->sesion);
         r.erase(std::next(it).base());
-        if (QFileInfo::exists(servidor::ArchivoCatalogo(carpeta, catalogo)))
+        if (servidor::EsPostgres(carpeta) || QFileInfo::exists(servidor::ArchivoCatalogo(carpeta, catalogo)))
             return sesion;
         return nullptr;
     }
@@ -86,6 +94,14 @@ TablaDatos ConexionEmbebida::ejecutar(const QString& comando)
     }
 }
 
-bool ConexionEmbebida::EsEmbebido(const QString& servidor) { return servidor.trimmed().startsWith(Prefijo, Qt::CaseInsensitive); }
+bool ConexionEmbebida::EsEmbebido(const QString& servidor)
+{
+    const QString t = servidor.trimmed();
+    return t.startsWith(Prefijo, Qt::CaseInsensitive) || servidor::EsPostgres(t);
+}
 
-QString ConexionEmbebida::Carpeta(const QString& servidor) { return servidor.trimmed().mid(Prefijo.size()).trimmed(); }
+QString ConexionEmbebida::Carpeta(const QString& servidor)
+{
+    const QString t = servidor.trimmed();
+    return servidor::EsPostgres(t) ? t : t.mid(Prefijo.size()).trimmed();
+}

@@ -1,6 +1,7 @@
 #pragma once
-// The embedded back end: a connection's SERVER is "sqlite:" followed by a data folder, and each
-// connection is a session of the embedded company server on that folder.
+// The company server's back end: a connection's SERVER is "sqlite:" followed by a data folder,
+// or a PostgreSQL connection URI ("postgresql://host[:port]/database"), and each connection is
+// a session of the company server on that folder or database.
 //
 // Opening a session costs more than most commands (both catalogs are opened and their schema
 // read), and the program opens a connection per operation. Like a driver's connection pooling,
@@ -25,7 +26,7 @@ public:
     ~ConexionEmbebida() override;
     TablaDatos ejecutar(const QString& comando) override;
 
-    // True for a SERVER value that names the embedded server; its folder.
+    // True for a SERVER value that names the company server; its folder or URI.
     static bool EsEmbebido(const QString& servidor);
     static QString Carpeta(const QString& servidor);
     // Closes the idle sessions kept aside (before a folder is copied or removed).

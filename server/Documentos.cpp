@@ -33,4 +33,25 @@ void CambiarSaldo(Sesion& s, const QString& serie, qint64 numero, qint64 centavo
                 {Monto(centavos), serie, numero});
 }
 
+QStringList DescuadresDelLibro(Sesion& s)
+{
+    const Tabla t = s.consulta(QStringLiteral(
+        "SELECT d.CXC_Transaccion, d.Numero, d.Valor, d.Saldo, CASE d.Tipo "
+        "WHEN 'C' THEN (SELECT IFNULL(SUM(a.Valor), 0) FROM emp.CXC_ABONOS a "
+        "WHERE a.CXC_Transaccion_Abo = d.CXC_Transaccion AND a.Numero_Abo = d.Numero) "
+        "ELSE (SELECT IFNULL(SUM(a.Valor), 0) FROM emp.CXC_ABONOS a WHERE a.CXC_Transaccion = d.CXC_Transaccion "
+        "AND a.Numero = d.Numero) END AS Aplicado FROM emp.CXC_DOCUMENTOS d"));
+    QStringList r;
+    for (const auto& f : t.filas) {
+        const qint64 valor = CentavosGuardados(f[2]);
+        const qint64 saldo = CentavosGuardados(f[3]);
+        const qint64 aplicado = CentavosGuardados(f[4]);
+        if (saldo < 0 || valor - aplicado != saldo)
+            r << QStringLiteral("%1: valor %2, aplicado %3, saldo %4")
+                     .arg(NombreDocumento(f[0].toString(), f[1].toLongLong()), TextoMonto(valor), TextoMonto(aplicado),
+                          TextoMonto(saldo));
+    }
+    return r;
+}
+
 } // namespace servidor

@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 namespace servidor {
 
@@ -36,5 +37,10 @@ Documento LeerDocumento(Sesion& s, const QString& serie, qint64 numero);
 
 // Adds cents (a negative amount takes them) to a document's balance.
 void CambiarSaldo(Sesion& s, const QString& serie, qint64 numero, qint64 centavos);
+
+// The ledger's rules checked over every document: one line for each document that breaks them
+// (a balance that is not its value less its applications, a balance below 0); empty when all
+// hold.
+QStringList DescuadresDelLibro(Sesion& s);
 
 } // namespace servidor

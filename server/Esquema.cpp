@@ -1,9 +1,12 @@
 #include "server/Esquema.h"
 
+#include "server/DialectoPostgres.h"
+#include "server/Postgres.h"
 #include "server/Sesion.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <sqlite3.h>
 
 namespace servidor {
@@ -675,7 +678,7 @@ void Crear(const QString& archivo, Catalogo catalogo)
 
 int VersionEsquema() { return Version; }
 
-void CrearCatalogos(const QString& carpeta)
+static void CrearCatalogosEnCarpeta(const QString& carpeta)
 {
     if (!QDir().mkpath(carpeta))
         throw ErrorServidor(QStringLiteral("No se pudo crear la carpeta de datos %1").arg(QDir::toNativeSeparators(carpeta)));
@@ -687,7 +690,7 @@ void CrearCatalogos(const QString& carpeta)
     Crear(ArchivoCatalogo(carpeta, Catalogo::Sistema), Catalogo::Sistema);
 }
 
-bool ActualizarCatalogo(const QString& carpeta, Catalogo catalogo, int milisegundosEspera)
+static bool ActualizarCatalogoEnCarpeta(const QString& carpeta, Catalogo catalogo, int milisegundosEspera)
 {
     const auto masNueva = [&] {
         return ErrorServidor(QStringLiteral("El catálogo %1 de la carpeta %2 es de una versión más nueva del programa")
@@ -734,6 +737,241 @@ bool ActualizarCatalogo(const QString& carpeta, Catalogo catalogo, int milisegun
         throw ErrorServidor(QStringLiteral("No se pudo poner al día el catálogo %1 de la carpeta %2: %3")
                                 .arg(NombreCatalogo(catalogo), QDir::toNativeSeparators(carpeta), e.texto()));
     }
+}
+
+// ----- the catalogs as the schemas "emp" and "sis" of a PostgreSQL database ---------------------
+//
+// The same definitions, translated (server/DialectoPostgres.h). The schema's version is the
+// schema's comment, "BrevaluxionCobros N". Case-insensitive codes are CITEXT (the extension is
+// made when missing), and the functions the statements use besides the built-in ones live in
+// "sis": GETDATE(), contiene() and ROUND() of a DOUBLE PRECISION.
+
+namespace {
+
+struct TablaPostgres {
+    QString nombre;     // as declared
+    QString sql;        // translated
+    QString contador;   // the generated key's column, if any
+    const Definicion* definicion = nullptr;
+};
+
+struct EsquemaPostgres {
+    QList<TablaPostgres> tablas[2];
+    QHash<QString, QString> contadores;   // "emp.tabla" → key column
+    QHash<QString, QString> nombres;      // every column and table, lower case → as declared
+    QHash<QString, QString> columnas;     // "emp.tabla.columna" → the column as declared
+};
+
+const EsquemaPostgres& Postgres()
+{
+    static const EsquemaPostgres e = [] {
+        EsquemaPostgres r;
+        for (Catalogo c : {Catalogo::Empresa, Catalogo::Sistema}) {
+            const QString esquema = c == Catalogo::Empresa ? QStringLiteral("emp") : QStringLiteral("sis");
+            for (const Definicion* d : Definiciones(c)) {
+                TablaPostgres t;
+                t.nombre = QString::fromLatin1(d->tabla);
+                t.definicion = d;
+                QHash<QString, QString> columnas;
+                t.sql = TraducirDefinicionAPostgres(QString::fromUtf8(d->sql), esquema, &t.contador, &columnas);
+                const QString prefijo = esquema + QLatin1Char('.') + t.nombre.toLower() + QLatin1Char('.');
+                for (auto it = columnas.cbegin(); it != columnas.cend(); ++it) {
+                    r.columnas.insert(prefijo + it.key(), it.value());
+                    if (!r.nombres.contains(it.key()))
+                        r.nombres.insert(it.key(), it.value());
+                }
+                r.nombres.insert(t.nombre.toLower(), t.nombre);
+                r.contadores.insert(esquema + QLatin1Char('.') + t.nombre.toLower(), t.contador);
+                r.tablas[c == Catalogo::Empresa ? 0 : 1] << t;
+            }
+        }
+        return r;
+    }();
+    return e;
+}
+
+const char* const FuncionesPostgres = R"SQL(
+CREATE EXTENSION IF NOT EXISTS citext;
+CREATE FUNCTION sis.getdate() RETURNS TIMESTAMP(0) LANGUAGE sql STABLE AS 'SELECT LOCALTIMESTAMP(0)';
+CREATE FUNCTION sis.contiene(texto TEXT, buscado TEXT) RETURNS BOOLEAN LANGUAGE sql IMMUTABLE AS
+  'SELECT texto IS NOT NULL AND strpos(lower(texto), lower(COALESCE(buscado, ''''))) > 0';
+CREATE FUNCTION sis.round(valor DOUBLE PRECISION, digitos INTEGER) RETURNS DOUBLE PRECISION LANGUAGE sql IMMUTABLE AS
+  'SELECT round(valor::numeric, digitos)::double precision';
+)SQL";
+
+QString Esquema(Catalogo c) { return c == Catalogo::Empresa ? QStringLiteral("emp") : QStringLiteral("sis"); }
+
+QString Comentario(int version) { return QStringLiteral("BrevaluxionCobros %1").arg(version); }
+
+// The version a schema of the database carries: -1 when there is no such schema, 0 when it is
+// not one of this program's.
+int VersionPostgres(ConexionPostgres& con, Catalogo c)
+{
+    const Tabla t = con.ejecutar(QStringLiteral("SELECT obj_description(oid, 'pg_namespace') FROM pg_namespace WHERE nspname = $1"),
+                                 {Esquema(c)});
+    if (t.filas.isEmpty())
+        return -1;
+    const QString comentario = t.filas.first().value(0).toString();
+    if (!comentario.startsWith(QLatin1String("BrevaluxionCobros ")))
+        return 0;
+    return comentario.mid(18).toInt();
+}
+
+void CrearEnPostgres(const QString& uri)
+{
+    ConexionPostgres con(uri);
+    const QString base = con.baseDeDatos();
+    const QString codificacion = con.ejecutar(QStringLiteral("SHOW server_encoding")).filas.value(0).value(0).toString();
+    if (codificacion.compare(QLatin1String("UTF8"), Qt::CaseInsensitive) != 0)
+        throw ErrorServidor(QStringLiteral("La base de datos %1 no está en UTF8 (está en %2): créela con ENCODING 'UTF8'")
+                                .arg(base, codificacion));
+    con.script(QStringLiteral("BEGIN"));
+    try {
+        con.ejecutar(QStringLiteral("SELECT pg_advisory_xact_lock(7402551)"));
+        for (Catalogo c : {Catalogo::Empresa, Catalogo::Sistema})
+            if (VersionPostgres(con, c) >= 0)
+                throw ErrorServidor(QStringLiteral("La base de datos %1 ya tiene el catálogo %2").arg(base, NombreCatalogo(c)));
+        QString script = QStringLiteral("CREATE SCHEMA emp; CREATE SCHEMA sis;\n") + QString::fromUtf8(FuncionesPostgres);
+        for (Catalogo c : {Catalogo::Empresa, Catalogo::Sistema}) {
+            const Catalogo otro = c == Catalogo::Empresa ? Catalogo::Sistema : Catalogo::Empresa;
+            script += QStringLiteral("SET LOCAL search_path TO %1, %2, public;\n").arg(Esquema(c), Esquema(otro));
+            for (const TablaPostgres& t : Postgres().tablas[c == Catalogo::Empresa ? 0 : 1])
+                script += t.sql + QLatin1Char('\n');
+            script += QStringLiteral("COMMENT ON SCHEMA %1 IS '%2';\n").arg(Esquema(c), Comentario(Version));
+        }
+        con.script(script);
+        con.script(QStringLiteral("COMMIT"));
+    } catch (const ErrorServidor& e) {
+        if (con.viva())
+            con.script(QStringLiteral("ROLLBACK"));
+        if (e.texto().startsWith(QLatin1String("La base de datos")))
+            throw;
+        throw ErrorServidor(QStringLiteral("No se pudieron crear los catálogos en la base de datos %1: %2").arg(base, e.texto()));
+    }
+}
+
+// Makes a table again in its current shape, keeping its rows, as on a folder.
+void RehacerEnPostgres(ConexionPostgres& con, const TablaPostgres& t, Catalogo c)
+{
+    const QString esquema = Esquema(c);
+    const QString tabla = t.nombre.toLower();
+    const QString aparte = QStringLiteral("anterior_") + tabla;
+    QStringList anteriores;
+    for (const auto& f : con.ejecutar(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = $1 "
+                                                     "AND table_name = $2"),
+                                      {esquema, tabla})
+                             .filas)
+        anteriores << f.value(0).toString();
+    for (const auto& f : con.ejecutar(QStringLiteral("SELECT indexname FROM pg_indexes WHERE schemaname = $1 AND tablename = $2"),
+                                      {esquema, tabla})
+                             .filas)
+        con.script(QStringLiteral("ALTER INDEX %1.%2 RENAME TO anterior_%2").arg(esquema, f.value(0).toString()));
+    con.script(QStringLiteral("ALTER TABLE %1.%2 RENAME TO %3").arg(esquema, tabla, aparte));
+    con.script(QStringLiteral("SET LOCAL search_path TO %1, public;\n").arg(esquema) + t.sql);
+    QStringList columnas;
+    for (const auto& f : con.ejecutar(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = $1 "
+                                                     "AND table_name = $2 ORDER BY ordinal_position"),
+                                      {esquema, tabla})
+                             .filas)
+        if (anteriores.contains(f.value(0).toString()))
+            columnas << f.value(0).toString();
+    con.script(QStringLiteral("INSERT INTO %1.%2 (%3) OVERRIDING SYSTEM VALUE SELECT %3 FROM %1.%4")
+                   .arg(esquema, tabla, columnas.join(QStringLiteral(", ")), aparte));
+    con.script(QStringLiteral("DROP TABLE %1.%2").arg(esquema, aparte));
+    if (!t.contador.isEmpty())
+        con.script(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1.%2', '%3'), GREATEST(1, (SELECT MAX(%3) FROM %1.%2)))")
+                       .arg(esquema, tabla, t.contador.toLower()));
+}
+
+bool ActualizarEnPostgres(const QString& uri, Catalogo c)
+{
+    ConexionPostgres con(uri);
+    const QString base = con.baseDeDatos();
+    const auto masNueva = [&] {
+        return ErrorServidor(QStringLiteral("El catálogo %1 de la base de datos %2 es de una versión más nueva del programa")
+                                 .arg(NombreCatalogo(c), base));
+    };
+    const auto ajeno = [&] {
+        return ErrorServidor(QStringLiteral("El esquema %1 de la base de datos %2 no es un catálogo de BrevaluxionCobros; no se ha "
+                                            "usado ni modificado. Revise la conexión.")
+                                 .arg(Esquema(c), base));
+    };
+    int desde = VersionPostgres(con, c);
+    if (desde == Version)
+        return false;
+    if (desde < 0)
+        throw ErrorServidor(QStringLiteral("La base de datos %1 no tiene el catálogo %2").arg(base, NombreCatalogo(c)));
+    if (desde == 0)
+        throw ajeno();
+    if (desde > Version)
+        throw masNueva();
+    con.script(QStringLiteral("BEGIN"));
+    try {
+        // Another workstation may be doing the same: the lock first, then a second look.
+        con.ejecutar(QStringLiteral("SELECT pg_advisory_xact_lock(7402551)"));
+        desde = VersionPostgres(con, c);
+        if (desde > Version)
+            throw masNueva();
+        if (desde == Version) {
+            con.script(QStringLiteral("COMMIT"));
+            return false;
+        }
+        for (const TablaPostgres& t : Postgres().tablas[c == Catalogo::Empresa ? 0 : 1]) {
+            const bool existe = !con.ejecutar(QStringLiteral("SELECT 1 FROM pg_tables WHERE schemaname = $1 AND tablename = $2"),
+                                              {Esquema(c), t.nombre.toLower()})
+                                     .filas.isEmpty();
+            if (!existe)
+                con.script(QStringLiteral("SET LOCAL search_path TO %1, public;\n").arg(Esquema(c)) + t.sql);
+            else if (Cambiada(*t.definicion, c, desde))
+                RehacerEnPostgres(con, t, c);
+        }
+        con.script(QStringLiteral("COMMENT ON SCHEMA %1 IS '%2'").arg(Esquema(c), Comentario(Version)));
+        con.script(QStringLiteral("COMMIT"));
+        return true;
+    } catch (const ErrorServidor& e) {
+        if (con.viva())
+            con.script(QStringLiteral("ROLLBACK"));
+        if (e.texto() == masNueva().texto())
+            throw;
+        throw ErrorServidor(QStringLiteral("No se pudo poner al día el catálogo %1 de la base de datos %2: %3")
+                                .arg(NombreCatalogo(c), base, e.texto()));
+    }
+}
+
+} // namespace
+
+QString ColumnaContadorPostgres(const QString& tabla) { return Postgres().contadores.value(tabla.toLower()); }
+
+bool TablaDelEsquema(const QString& tabla) { return Postgres().contadores.contains(tabla.toLower()); }
+
+const QHash<QString, QString>& NombresDelEsquema() { return Postgres().nombres; }
+
+QString ColumnaDeclarada(const QString& tabla, const QString& columna)
+{
+    return Postgres().columnas.value(tabla.toLower() + QLatin1Char('.') + columna.toLower());
+}
+
+QStringList TablasDelCatalogo(Catalogo catalogo)
+{
+    QStringList r;
+    for (const Definicion* d : Definiciones(catalogo))
+        r << QString::fromLatin1(d->tabla);
+    return r;
+}
+
+void CrearCatalogos(const QString& ubicacion)
+{
+    if (EsPostgres(ubicacion))
+        CrearEnPostgres(ubicacion);
+    else
+        CrearCatalogosEnCarpeta(ubicacion);
+}
+
+bool ActualizarCatalogo(const QString& ubicacion, Catalogo catalogo, int milisegundosEspera)
+{
+    if (EsPostgres(ubicacion))
+        return ActualizarEnPostgres(ubicacion, catalogo);
+    return ActualizarCatalogoEnCarpeta(ubicacion, catalogo, milisegundosEspera);
 }
 
 } // namespace servidor

@@ -116,7 +116,7 @@ const char* const AbonosPorDocumento = R"SQL(
     LEFT JOIN emp.CXC_DOCUMENTOS d ON d.CXC_Transaccion = a.CXC_Transaccion_Abo AND d.Numero = a.Numero_Abo
     LEFT JOIN sis.CXC_TRANSACCIONES t ON t.CODIGO = a.CXC_Transaccion_Abo
     WHERE a.CXC_Transaccion = ?1 AND a.Numero = ?2
-    GROUP BY a.CXC_Transaccion_Abo, a.Numero_Abo
+    GROUP BY a.CXC_Transaccion_Abo, a.Numero_Abo, t.DESCRIPCION, t.Serie, d.FelSerie, d.FelNumero
 )SQL";
 
 // zevGetCobrosRecibos '05': the documents a receipt or credit note is applied to.

@@ -1,6 +1,7 @@
 #include "server/Procedimientos.h"
 
 #include "server/Guardado.h"
+#include "server/Motor.h"
 #include "server/Sesion.h"
 
 #include <QDate>
@@ -244,25 +245,37 @@ Tabla Registro::llamar(Sesion& sesion, const Comando& comando) const
         throw ErrorServidor(QStringLiteral("El procedimiento %1 no existe").arg(comando.procedimiento));
     const Procedimiento::Opcion& opcion = p->resolver(comando.parametros);
     const Parametros parametros(comando.parametros, p->nombre(), opcion.codigo, opcion.parametros);
-    Transaccion transaccion(sesion, opcion.escribe);
     Tabla r;
-    try {
-        if (opcion.manejador) {
-            r = opcion.manejador(sesion, parametros);
-        } else {
-            QVariantList valores;
-            for (const QString& nombre : opcion.parametros)
-                valores << parametros.enlace(nombre);
-            r = sesion.consulta(opcion.consulta, valores);
+    // A command that lost to another workstation's write left nothing behind: it runs again,
+    // whole, from what is stored now.
+    for (int intento = 1;; ++intento) {
+        try {
+            Transaccion transaccion(sesion, opcion.escribe);
+            try {
+                if (opcion.manejador) {
+                    r = opcion.manejador(sesion, parametros);
+                } else {
+                    QVariantList valores;
+                    for (const QString& nombre : opcion.parametros)
+                        valores << parametros.enlace(nombre);
+                    r = sesion.consulta(opcion.consulta, valores);
+                }
+            } catch (const Negativa& n) {
+                if (!opcion.escribe)
+                    throw ErrorServidor(n.texto);
+                r = Rechazo(n.texto);
+            }
+            if (r.revertir)
+                return r;
+            transaccion.confirmar();
+            break;
+        } catch (const Conflicto& e) {
+            if (intento >= MaximoIntentos)
+                throw ErrorServidor(TextoOcupado(e.texto()));
+            EsperarReintento(intento);
         }
-    } catch (const Negativa& n) {
-        if (!opcion.escribe)
-            throw ErrorServidor(n.texto);
-        r = Rechazo(n.texto);
     }
-    if (r.revertir)
-        return r;
-    transaccion.confirmar();
+
     for (const auto& trabajo : std::as_const(r.trasConfirmar)) {
         // The command is stored already: what follows only keeps a derived value up to date,
         // and its failure is made good by the next command that derives it again.

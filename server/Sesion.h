@@ -1,11 +1,14 @@
 #pragma once
-// One connection to the embedded company server: a data folder holds the company catalog
-// (BrevaluxionOne.db) and the catalog shared by the suite (Sistema_Zev.db). A session opens
+// One connection to the company server. A company lives either in a data folder, which holds the
+// company catalog (BrevaluxionOne.db) and the catalog shared by the suite (Sistema_Zev.db), or
+// in a PostgreSQL database, which holds them as the schemas "emp" and "sis". A session opens
 // both; names without a catalog are looked up first in the session's own catalog, then in the
 // other. In the statements of the procedures the catalogs are always "emp." and "sis.".
 //
-// Several program instances may share a folder: the catalogs are kept in write-ahead-log mode
-// and a command waits for another instance's write to finish.
+// Several program instances may share a folder on one machine: the catalogs are kept in
+// write-ahead-log mode and a command waits for another instance's write to finish. Several
+// workstations share a PostgreSQL database: a command that lost to another's write at the same
+// time is run again, whole.
 
 #include "server/Tabla.h"
 
@@ -20,12 +23,21 @@ enum class Catalogo { Empresa, Sistema };
 QString NombreCatalogo(Catalogo catalogo);
 QString ArchivoCatalogo(const QString& carpeta, Catalogo catalogo);
 
+// True for the location of a company on PostgreSQL: a libpq connection URI
+// ("postgresql://host[:port]/database"); any other location is a data folder.
+bool EsPostgres(const QString& ubicacion);
+
+// How many times a command that lost to another workstation's write is tried in all.
+inline constexpr int MaximoIntentos = 12;
+// Waits a little before the next try of a command that lost (`intento` counts from 1).
+void EsperarReintento(int intento);
+
 class Sesion {
 public:
-    // Opens the folder's catalogs. `segundosEspera` is how long a command waits for a write
-    // of another instance (0: the default of 30 seconds). A folder without catalogs is an
-    // ErrorServidor.
-    Sesion(const QString& carpeta, Catalogo catalogo, int segundosEspera = 0);
+    // Opens the catalogs of a data folder or a PostgreSQL database (`ubicacion`).
+    // `segundosEspera` is how long a command waits for a write of another instance (0: the
+    // default of 30 seconds). A location without catalogs is an ErrorServidor.
+    Sesion(const QString& ubicacion, Catalogo catalogo, int segundosEspera = 0);
     ~Sesion();
     Sesion(const Sesion&) = delete;
     Sesion& operator=(const Sesion&) = delete;
@@ -36,7 +48,8 @@ public:
     // the catalogs as they were.
     Tabla ejecutar(const QString& comando);
 
-    // For the procedures: one statement of the engine's dialect with "?" for the values.
+    // For the procedures: one statement in SQLite's dialect with "?" for the values (translated
+    // once for another engine).
     Tabla consulta(const QString& sql, const QVariantList& valores = {});
     // The first column of the first row; Null when there is no row.
     QVariant valor(const QString& sql, const QVariantList& valores = {});
@@ -52,14 +65,16 @@ public:
     static QString Ahora();
 
 private:
-    void actualizar(const QString& carpeta, Catalogo catalogo);
+    void actualizar(const QString& ubicacion, Catalogo catalogo);
     struct Privado;
     std::unique_ptr<Privado> d;
     friend class Transaccion;
 };
 
 // A transaction held for the life of the object: rolled back unless confirmed. `escribe`
-// takes the write lock at once, so that a write never fails half-way on another instance's.
+// announces a write: on a folder it takes the write lock at once, so that a write never fails
+// half-way on another instance's; on PostgreSQL it is serializable, and a write that lost to
+// another's throws Conflicto (server/Motor.h) for the caller to run the command again.
 class Transaccion {
 public:
     Transaccion(Sesion& sesion, bool escribe);

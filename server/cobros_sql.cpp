@@ -10,6 +10,12 @@
 //                                              run directly on the catalogs
 //   cobros-sql --procedimientos                lists the procedures the server answers, one
 //                                              line per option with the parameters it takes
+//   cobros-sql --data DIR --copy-to URI        copies the company of DIR into an empty
+//                                              PostgreSQL database and checks the copy
+//
+// In place of --data DIR, --server takes a connection's SERVER value: "sqlite:DIR", or a
+// PostgreSQL URI "postgresql://host[:port]/database" (its password from libpq's password file
+// or PGPASSWORD, never on the command line).
 //
 // The commands are those the program sends, with the program's rules: procedure calls and the
 // program's own plain statements (server/Instrucciones.h). With --sql each command is instead
@@ -22,6 +28,7 @@
 
 #include "version.h"
 #include "server/Comando.h"
+#include "server/Copia.h"
 #include "server/Demo.h"
 #include "server/Esquema.h"
 #include "server/Procedimientos.h"
@@ -101,8 +108,15 @@ int main(int argc, char** argv)
     opciones.addOption(ayuda);
     opciones.addOption(version);
     const QCommandLineOption datos(QStringLiteral("data"), QStringLiteral("Carpeta de datos de la empresa."), QStringLiteral("DIR"));
-    const QCommandLineOption demo(QStringLiteral("init-demo"), QStringLiteral("Crea la empresa de demostración en la carpeta."));
-    const QCommandLineOption vacia(QStringLiteral("init"), QStringLiteral("Crea los dos catálogos vacíos en la carpeta."));
+    const QCommandLineOption servidorDatos(
+        QStringLiteral("server"),
+        QStringLiteral("Servidor de la empresa, como el SERVER de una conexión: sqlite:DIR o postgresql://servidor[:puerto]/base."),
+        QStringLiteral("URI"));
+    const QCommandLineOption demo(QStringLiteral("init-demo"), QStringLiteral("Crea la empresa de demostración."));
+    const QCommandLineOption vacia(QStringLiteral("init"), QStringLiteral("Crea los dos catálogos vacíos."));
+    const QCommandLineOption copiar(QStringLiteral("copy-to"),
+                                    QStringLiteral("Copia la empresa de la carpeta a una base de datos PostgreSQL vacía y comprueba la copia."),
+                                    QStringLiteral("URI"));
     const QCommandLineOption comun(QStringLiteral("comun"),
                                    QStringLiteral("Conecta al catálogo compartido Sistema_Zev en lugar de BrevaluxionOne."));
     const QCommandLineOption sql(QStringLiteral("sql"),
@@ -110,7 +124,7 @@ int main(int argc, char** argv)
                                                 "sobre los catálogos, sin procedimientos ni las reglas del programa."));
     const QCommandLineOption procedimientos(QStringLiteral("procedimientos"),
                                             QStringLiteral("Lista los procedimientos del servidor con sus opciones y parámetros."));
-    opciones.addOptions({datos, demo, vacia, comun, sql, procedimientos});
+    opciones.addOptions({datos, servidorDatos, demo, vacia, copiar, comun, sql, procedimientos});
     opciones.addPositionalArgument(QStringLiteral("comando"),
                                    QStringLiteral("Comandos a ejecutar; sin ellos, uno por línea de la entrada estándar."));
     if (!opciones.parse(aplicacion.arguments())) {
@@ -123,7 +137,7 @@ int main(int argc, char** argv)
     if (opciones.isSet(ayuda)) {
         salida << "Uso: cobros-sql --data DIR [opciones] [comando ...]\n"
                << opciones.applicationDescription() << "\n\nOpciones:\n";
-        for (const QCommandLineOption& o : {ayuda, version, datos, demo, vacia, comun, sql, procedimientos}) {
+        for (const QCommandLineOption& o : {ayuda, version, datos, servidorDatos, demo, vacia, copiar, comun, sql, procedimientos}) {
             QStringList nombres;
             for (const QString& n : o.names())
                 nombres << (n.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + n;
@@ -152,20 +166,52 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    const QString carpeta = opciones.value(datos);
+    QString carpeta = opciones.value(datos);
+    if (opciones.isSet(servidorDatos)) {
+        const QString valor = opciones.value(servidorDatos).trimmed();
+        if (!carpeta.isEmpty()) {
+            errores << "Use --data DIR o --server URI, no las dos\n";
+            return 2;
+        }
+        if (valor.startsWith(QLatin1String("sqlite:"), Qt::CaseInsensitive))
+            carpeta = valor.mid(7).trimmed();
+        else if (servidor::EsPostgres(valor))
+            carpeta = valor;
+        else {
+            errores << "Servidor no reconocido: " << valor << " (use sqlite:DIR o postgresql://servidor/base)\n";
+            return 2;
+        }
+    }
     if (carpeta.isEmpty()) {
         errores << "Falta la carpeta de datos (--data DIR)\n";
         return 2;
+    }
+    const bool postgres = servidor::EsPostgres(carpeta);
+    const QString lugar = postgres ? QStringLiteral("la base de datos ") + carpeta.section(QLatin1Char('/'), -1).section(QLatin1Char('?'), 0, 0)
+                                   : QDir::toNativeSeparators(carpeta);
+    if (opciones.isSet(copiar)) {
+        try {
+            servidor::CopiarEmpresa(carpeta, opciones.value(copiar), [&](const QString& paso) {
+                salida << paso << '\n';
+                salida.flush();
+            });
+            salida << "Empresa copiada y comprobada\n";
+            return 0;
+        } catch (const servidor::ErrorServidor& e) {
+            salida.flush();
+            errores << e.texto() << '\n';
+            return 2;
+        }
     }
     try {
         if (opciones.isSet(demo) || opciones.isSet(vacia)) {
             if (opciones.isSet(demo)) {
                 servidor::CrearDemo(carpeta);
-                salida << "Empresa de demostración creada en " << QDir::toNativeSeparators(carpeta)
+                salida << "Empresa de demostración creada en " << lugar
                        << " (usuarios sys, cajero y cobrador; contraseña demo)\n";
             } else {
                 servidor::CrearCatalogos(carpeta);
-                salida << "Catálogos creados en " << QDir::toNativeSeparators(carpeta) << '\n';
+                salida << "Catálogos creados en " << lugar << '\n';
             }
             return 0;
         }

@@ -283,12 +283,22 @@ private slots:
                                           << "El valor 'abc' del parámetro @IdTabla no es un número" << nada;
         // What the engine says of a statement of the program that it cannot run, or that fails
         // as it runs, reaches the program.
-        QTest::newRow("tabla inexistente") << "Select Valor From Parametros Where Parametro='x'"
-                                           << "Error en la instrucción: no such table: Parametros" << "DROP TABLE emp.Parametros";
-        QTest::newRow("escritura que falla")
-            << "Update Usuarios Set LastLogin=GetDate() Where IdUsuario='sys'" << "Error en el servidor: usuario bloqueado"
-            << "INSERT INTO sis.Usuarios (IdUsuario, Nombre, Clave) VALUES ('sys', 'Sistema', 'x');"
-               "CREATE TRIGGER sis.Bloqueo BEFORE UPDATE ON Usuarios BEGIN SELECT RAISE(ABORT, 'usuario bloqueado'); END";
+        if (UbicacionPrueba::EnPostgres()) {
+            QTest::newRow("tabla inexistente") << "Select Valor From Parametros Where Parametro='x'"
+                                               << "Error en el servidor: relation \"parametros\" does not exist" << "DROP TABLE emp.Parametros";
+            QTest::newRow("escritura que falla")
+                << "Update Usuarios Set LastLogin=GetDate() Where IdUsuario='sys'" << "Error en el servidor: usuario bloqueado"
+                << "INSERT INTO sis.Usuarios (IdUsuario, Nombre, Clave) VALUES ('sys', 'Sistema', 'x');"
+                   "CREATE FUNCTION sis.bloqueo() RETURNS trigger LANGUAGE plpgsql AS 'BEGIN RAISE EXCEPTION ''usuario bloqueado''; END';"
+                   "CREATE TRIGGER bloqueo BEFORE UPDATE ON sis.Usuarios FOR EACH ROW EXECUTE FUNCTION sis.bloqueo()";
+        } else {
+            QTest::newRow("tabla inexistente") << "Select Valor From Parametros Where Parametro='x'"
+                                               << "Error en la instrucción: no such table: Parametros" << "DROP TABLE emp.Parametros";
+            QTest::newRow("escritura que falla")
+                << "Update Usuarios Set LastLogin=GetDate() Where IdUsuario='sys'" << "Error en el servidor: usuario bloqueado"
+                << "INSERT INTO sis.Usuarios (IdUsuario, Nombre, Clave) VALUES ('sys', 'Sistema', 'x');"
+                   "CREATE TRIGGER sis.Bloqueo BEFORE UPDATE ON Usuarios BEGIN SELECT RAISE(ABORT, 'usuario bloqueado'); END";
+        }
         QTest::newRow("catalogo inexistente") << "SELECT * FROM Ventas.dbo.X" << servidor::TextoInstruccionNoAdmitida() << nada;
     }
     void rechazosDelServidor()
@@ -531,6 +541,9 @@ private slots:
     }
     void consultaDeUnaLinea()
     {
+        // The types a value is bound with are the embedded engine's; PostgreSQL takes every value
+        // as text and reads it by the column it meets.
+        SOLO_EN_CARPETA();
         QFETCH(QString, texto);
         QFETCH(QString, fila);
         servidor::Registro registro;

@@ -33,7 +33,7 @@ void Libro::crear(const QVector<ClienteDemo>& clientes)
     despachos();
     llamadas(clientes);
     // Each series' last number is the highest it handed out (0 for those that have none).
-    const Tabla tipos = s_.consulta(QStringLiteral("SELECT CODIGO FROM sis.CXC_TRANSACCIONES ORDER BY rowid"));
+    const Tabla tipos = s_.consulta(QStringLiteral("SELECT CODIGO FROM sis.CXC_TRANSACCIONES ORDER BY CODIGO"));
     for (const auto& t : tipos.filas)
         s_.modificar(QStringLiteral("UPDATE sis.CXC_TRANSACCIONES SET Correlativo = ? WHERE CODIGO = ?"),
                      {ultimo_.value(t[0].toString(), 0), t[0]});

@@ -7,6 +7,9 @@
 #include "server/Claves.h"
 #include "server/Demo.h"
 #include "server/Esquema.h"
+#include "server/Postgres.h"
+
+#include <QCoreApplication>
 
 #include <QDir>
 #include <QFile>
@@ -25,19 +28,133 @@ QString CarpetaDemo()
     return plantilla->path();
 }
 
+QString UriBase(const QString& base)
+{
+    QString uri = qEnvironmentVariable("COBROS_PRUEBA_PG", QStringLiteral("postgresql:///postgres"));
+    const qsizetype barra = uri.indexOf(QLatin1Char('/'), uri.indexOf(QLatin1String("//")) + 2);
+    const qsizetype pregunta = uri.indexOf(QLatin1Char('?'));
+    return uri.left(barra + 1) + base + (pregunta >= 0 ? uri.mid(pregunta) : QString());
+}
+
+QString Nombre(const QString& uri) { return uri.section(QLatin1Char('/'), -1).section(QLatin1Char('?'), 0, 0); }
+
+// The databases made from, one per content, for the life of the test program.
+struct Plantillas {
+    QString vacia, demo;
+    ~Plantillas()
+    {
+        ConexionEmbebida::SoltarReserva();
+        for (const QString& uri : {vacia, demo})
+            if (!uri.isEmpty())
+                try {
+                    UbicacionPrueba::Eliminar(uri);
+                } catch (const servidor::ErrorServidor&) {
+                }
+    }
+};
+
+Plantillas*& plantillasActuales()
+{
+    static Plantillas* p = nullptr;
+    return p;
+}
+
+Plantillas& plantillas()
+{
+    Plantillas*& p = plantillasActuales();
+    if (!p) {
+        p = new Plantillas;
+        // Dropped when the application object goes, while libpq can still connect (after it,
+        // at the program's exit, its TLS library is already gone).
+        qAddPostRoutine([] {
+            delete plantillasActuales();
+            plantillasActuales() = nullptr;
+        });
+    }
+    return *p;
+}
+
 } // namespace
 
-ServidorPrueba::ServidorPrueba(Contenido contenido) : dir_(QDir::temp().filePath(QStringLiteral("cobros-prueba-XXXXXX")))
+bool UbicacionPrueba::EnPostgres()
 {
-    if (!dir_.isValid())
+    return qEnvironmentVariable("COBROS_PRUEBA_MOTOR").compare(QLatin1String("postgresql"), Qt::CaseInsensitive) == 0;
+}
+
+QString UbicacionPrueba::NuevaBase(const QString& plantilla)
+{
+    static int cuenta = 0;
+    const QString nombre = QStringLiteral("cobros_%1_%2").arg(QCoreApplication::applicationPid()).arg(++cuenta);
+    servidor::ConexionPostgres con(UriBase(QStringLiteral("postgres")));
+    // From template0, so that the database is UTF8 with a byte-order collation whatever the
+    // cluster's defaults; from a template of ours, as that template is.
+    con.script(plantilla.isEmpty()
+                   ? QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C.UTF-8' LC_CTYPE 'C.UTF-8'").arg(nombre)
+                   : QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(nombre, Nombre(plantilla)));
+    return UriBase(nombre);
+}
+
+void UbicacionPrueba::Eliminar(const QString& uri)
+{
+    servidor::ConexionPostgres con(UriBase(QStringLiteral("postgres")));
+    con.script(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(Nombre(uri)));
+}
+
+UbicacionPrueba::UbicacionPrueba(Contenido contenido)
+{
+    if (EnPostgres()) {
+        QString* plantilla = nullptr;
+        if (contenido == Contenido::Vacio)
+            plantilla = &plantillas().vacia;
+        else if (contenido == Contenido::Demo)
+            plantilla = &plantillas().demo;
+        if (plantilla && plantilla->isEmpty()) {
+            const QString uri = NuevaBase();
+            if (contenido == Contenido::Demo)
+                servidor::CrearDemo(uri);
+            else
+                servidor::CrearCatalogos(uri);
+            *plantilla = uri;
+        }
+        // A template must have no sessions open on it.
+        ConexionEmbebida::SoltarReserva();
+        ubicacion_ = NuevaBase(plantilla ? *plantilla : QString());
+        return;
+    }
+    dir_ = std::make_unique<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("cobros-prueba-XXXXXX")));
+    if (!dir_->isValid())
         throw servidor::ErrorServidor(QStringLiteral("No se pudo crear la carpeta temporal de la prueba"));
+    ubicacion_ = dir_->path();
     if (contenido == Contenido::Demo) {
         for (servidor::Catalogo c : {servidor::Catalogo::Empresa, servidor::Catalogo::Sistema})
-            if (!QFile::copy(servidor::ArchivoCatalogo(CarpetaDemo(), c), servidor::ArchivoCatalogo(carpeta(), c)))
+            if (!QFile::copy(servidor::ArchivoCatalogo(CarpetaDemo(), c), servidor::ArchivoCatalogo(ubicacion_, c)))
                 throw servidor::ErrorServidor(QStringLiteral("No se pudo copiar la empresa de demostración"));
-    } else {
-        servidor::CrearCatalogos(carpeta());
+    } else if (contenido == Contenido::Vacio) {
+        servidor::CrearCatalogos(ubicacion_);
     }
+}
+
+UbicacionPrueba::~UbicacionPrueba()
+{
+    if (!dir_ && !ubicacion_.isEmpty()) {
+        ConexionEmbebida::SoltarReserva();
+        try {
+            Eliminar(ubicacion_);
+        } catch (const servidor::ErrorServidor&) {
+        }
+    }
+}
+
+QString UbicacionPrueba::servidor() const { return dir_ ? QStringLiteral("sqlite:") + ubicacion_ : ubicacion_; }
+
+QStringList UbicacionPrueba::argumentos() const
+{
+    return dir_ ? QStringList{QStringLiteral("--data"), ubicacion_} : QStringList{QStringLiteral("--server"), ubicacion_};
+}
+
+ServidorPrueba::ServidorPrueba(Contenido contenido)
+    : lugar_(contenido == Contenido::Demo ? UbicacionPrueba::Contenido::Demo : UbicacionPrueba::Contenido::Vacio)
+{
     App().CadenaConexion = DbGateway::CadenaEmpresa(servidor());
     App().CadenaComun = DbGateway::CadenaSistema(servidor());
     DbGateway::RegistrarComandos(true);
@@ -54,9 +171,11 @@ ServidorPrueba::~ServidorPrueba()
     App().CadenaComun.clear();
 }
 
-QString ServidorPrueba::carpeta() const { return dir_.path(); }
+QString ServidorPrueba::carpeta() const { return lugar_.ubicacion(); }
 
-QString ServidorPrueba::servidor() const { return QStringLiteral("sqlite:") + carpeta(); }
+QString ServidorPrueba::servidor() const { return lugar_.servidor(); }
+
+QStringList ServidorPrueba::argumentos() const { return lugar_.argumentos(); }
 
 void ServidorPrueba::correr(servidor::Catalogo catalogo, const QString& sql) const
 {

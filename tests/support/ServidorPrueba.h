@@ -1,5 +1,8 @@
 #pragma once
-// A data folder of the embedded company server for one test.
+// A company of the company server for one test, on the engine the test program runs on: a
+// temporary data folder, or, when COBROS_PRUEBA_MOTOR is "postgresql", a new database of the test
+// cluster (made from COBROS_PRUEBA_PG, "postgresql:///postgres" when unset, with libpq's
+// environment: PGHOST, PGPORT, PGUSER, PGPASSWORD), dropped at the end.
 //
 // Made empty (both catalogs with their tables and nothing else), or holding the whole demo
 // company. While it lives, AppState's CadenaConexion and CadenaComun point at it and the
@@ -21,6 +24,45 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <memory>
+
+// A new place for a company on the engine under test: a data folder or a database.
+class UbicacionPrueba {
+public:
+    enum class Contenido {
+        Nada,    // nothing: an empty folder or database
+        Vacio,   // both catalogs, no rows
+        Demo,    // the demo company
+    };
+    explicit UbicacionPrueba(Contenido contenido = Contenido::Nada);
+    ~UbicacionPrueba();
+    UbicacionPrueba(const UbicacionPrueba&) = delete;
+    UbicacionPrueba& operator=(const UbicacionPrueba&) = delete;
+
+    // The folder, or the database's URI.
+    QString ubicacion() const { return ubicacion_; }
+    // The SERVER value of a connection to it.
+    QString servidor() const;
+    // The arguments that point cobros-sql at it.
+    QStringList argumentos() const;
+
+    // Whether this test program runs on PostgreSQL.
+    static bool EnPostgres();
+    // A new empty database's URI on the test cluster (dropped by the caller with Eliminar).
+    static QString NuevaBase(const QString& plantilla = {});
+    static void Eliminar(const QString& uri);
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString ubicacion_;
+};
+
+// Skips the rest of a test that is about the data folder's own files.
+#define SOLO_EN_CARPETA()                                                                                              \
+    do {                                                                                                               \
+        if (UbicacionPrueba::EnPostgres())                                                                             \
+            QSKIP("Trata de los archivos de una carpeta de datos");                                                    \
+    } while (false)
 
 class ServidorPrueba {
 public:
@@ -34,9 +76,12 @@ public:
     ServidorPrueba(const ServidorPrueba&) = delete;
     ServidorPrueba& operator=(const ServidorPrueba&) = delete;
 
+    // The data folder, or the database's URI on PostgreSQL: what servidor::Sesion opens.
     QString carpeta() const;
-    // The SERVER value of a connection to this folder: "sqlite:" and the folder.
+    // The SERVER value of a connection to it: "sqlite:" and the folder, or the URI.
     QString servidor() const;
+    // The arguments that point cobros-sql at it.
+    QStringList argumentos() const;
 
     // Runs SQL (several statements allowed) with the company or the shared catalog as the own
     // catalog: "INSERT INTO CLIENTES ..." reaches Sistema_Zev either way, "Monedas" is the
@@ -58,5 +103,5 @@ public:
 
 private:
     void correr(servidor::Catalogo catalogo, const QString& sql) const;
-    QTemporaryDir dir_;
+    UbicacionPrueba lugar_;
 };

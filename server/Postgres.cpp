@@ -1,0 +1,262 @@
+#include "server/Postgres.h"
+
+#include "server/Esquema.h"
+#include "server/Motor.h"
+
+#include <QLocale>
+#include <QVector>
+#include <libpq-fe.h>
+#include <memory>
+#include <vector>
+
+namespace servidor {
+
+namespace {
+
+// The built-in types whose values are read as something other than text.
+enum : Oid {
+    Bool = 16,
+    Bytea = 17,
+    Int8 = 20,
+    Int2 = 21,
+    Int4 = 23,
+    Oid_ = 26,
+    Float4 = 700,
+    Float8 = 701,
+    Date = 1082,
+    Timestamp = 1114,
+    Timestamptz = 1184,
+    Numeric = 1700,
+};
+
+struct Liberar {
+    void operator()(PGresult* r) const { PQclear(r); }
+};
+using Resultado = std::unique_ptr<PGresult, Liberar>;
+
+QString Mensaje(const PGresult* r, pg_conn* con)
+{
+    const char* primario = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    QString texto = QString::fromUtf8(primario ? primario : PQerrorMessage(con)).trimmed();
+    if (const char* detalle = r ? PQresultErrorField(r, PG_DIAG_MESSAGE_DETAIL) : nullptr)
+        texto += QStringLiteral(" (%1)").arg(QString::fromUtf8(detalle).trimmed());
+    return texto;
+}
+
+// A failed statement as the operator reads it. A write that lost to another workstation's is a
+// Conflicto: the caller runs the whole command again.
+[[noreturn]] void Fallar(const PGresult* r, pg_conn* con)
+{
+    const QString texto = Mensaje(r, con);
+    const char* estado = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+    const QByteArray codigo(estado ? estado : "");
+    if (codigo == "40001" || codigo == "40P01")
+        throw Conflicto(texto);
+    if (codigo == "55P03" || codigo == "57014")
+        throw ErrorServidor(TextoOcupado(texto));
+    if (codigo.startsWith("08") || PQstatus(con) != CONNECTION_OK)
+        throw ErrorServidor(QStringLiteral("Se perdió la conexión con el servidor PostgreSQL; vuelva a intentar (%1)").arg(texto));
+    if (codigo == "53100")
+        throw ErrorServidor(QStringLiteral("El disco del servidor PostgreSQL está lleno: libere espacio y vuelva a intentar (%1)").arg(texto));
+    if (codigo == "42501")
+        throw ErrorServidor(QStringLiteral("El usuario de la conexión no tiene permiso para esto en la base de datos (%1)").arg(texto));
+    throw ErrorServidor(QStringLiteral("Error en el servidor: ") + texto);
+}
+
+QByteArray Hex(const QByteArray& b) { return QByteArrayLiteral("\\x") + b.toHex(); }
+
+QVariant Leer(const PGresult* r, int fila, int c, Oid tipo, bool expresion)
+{
+    if (PQgetisnull(r, fila, c))
+        return {};
+    const char* v = PQgetvalue(r, fila, c);
+    const int n = PQgetlength(r, fila, c);
+    switch (tipo) {
+    case Bool: return v[0] == 't';
+    // Flags are kept as SMALLINT, the only use of that type in the catalogs.
+    case Int2: return QByteArray(v, n).toLongLong() != 0;
+    case Int4:
+    case Int8:
+    case Oid_: return qlonglong(QByteArray(v, n).toLongLong());
+    case Float4:
+    case Float8:
+    case Numeric: return QByteArray(v, n).toDouble();
+    case Date:
+    case Timestamp:
+    case Timestamptz: {
+        const QString texto = QString::fromLatin1(v, n);
+        const QDateTime fecha = LeerFechaIso(QStringView(texto).left(19));
+        return fecha.isValid() ? QVariant(fecha) : QVariant(texto);
+    }
+    case Bytea: {
+        size_t largo = 0;
+        unsigned char* b = PQunescapeBytea(reinterpret_cast<const unsigned char*>(v), &largo);
+        const QByteArray r(reinterpret_cast<const char*>(b), qsizetype(largo));
+        PQfreemem(b);
+        return r;
+    }
+    default: {
+        const QString texto = QString::fromUtf8(v, n);
+        // A computed text that holds a date reads as one, as on the embedded engine.
+        if (expresion) {
+            const QDateTime fecha = LeerFechaIso(texto);
+            if (fecha.isValid())
+                return fecha;
+        }
+        return texto;
+    }
+    }
+}
+
+} // namespace
+
+ConexionPostgres::ConexionPostgres(const QString& uri)
+{
+    con_ = PQconnectdb(uri.toUtf8().constData());
+    if (!con_)
+        throw ErrorServidor(QStringLiteral("No se pudo conectar con el servidor PostgreSQL: sin memoria"));
+    if (PQstatus(con_) != CONNECTION_OK) {
+        const QString texto = QString::fromUtf8(PQerrorMessage(con_)).trimmed();
+        PQfinish(con_);
+        con_ = nullptr;
+        throw ErrorServidor(QStringLiteral("No se pudo conectar con el servidor PostgreSQL: %1").arg(texto));
+    }
+    PQsetClientEncoding(con_, "UTF8");
+}
+
+ConexionPostgres::~ConexionPostgres()
+{
+    if (con_)
+        PQfinish(con_);
+}
+
+QString ConexionPostgres::baseDeDatos() const { return QString::fromUtf8(PQdb(con_)); }
+
+bool ConexionPostgres::viva() const { return PQstatus(con_) == CONNECTION_OK; }
+
+QByteArray ConexionPostgres::Texto(const QVariant& v, bool* nulo)
+{
+    *nulo = !v.isValid() || v.isNull();
+    if (*nulo)
+        return {};
+    switch (v.typeId()) {
+    case QMetaType::Bool: return v.toBool() ? QByteArrayLiteral("1") : QByteArrayLiteral("0");
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong: return QByteArray::number(v.toLongLong());
+    case QMetaType::ULongLong: return QByteArray::number(v.toULongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        // The shortest text that reads back as the same number: 0.1 stays 0.1.
+        return QByteArray::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case QMetaType::QByteArray: return Hex(v.toByteArray());
+    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+    case QMetaType::QDateTime: return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+    default: return v.toString().toUtf8();
+    }
+}
+
+Tabla ConexionPostgres::leer(PGresult* resultado, const QString& sql, const QHash<QString, QString>* nombres)
+{
+    Resultado r(resultado);
+    const ExecStatusType estado = PQresultStatus(r.get());
+    if (estado != PGRES_TUPLES_OK && estado != PGRES_COMMAND_OK)
+        Fallar(r.get(), con_);
+    Q_UNUSED(sql);
+    cambiadas_ = QByteArray(PQcmdTuples(r.get())).toInt();
+    Tabla t;
+    const int n = PQnfields(r.get());
+    QVector<Oid> tipos(n);
+    QVector<bool> expresion(n);
+    for (int c = 0; c < n; ++c) {
+        const QString nombre = QString::fromUtf8(PQfname(r.get(), c));
+        tipos[c] = PQftype(r.get(), c);
+        const Oid tabla = PQftable(r.get(), c);
+        expresion[c] = tabla == InvalidOid;
+        // A column of a table is named as the schema declares it (as SQLite does); a computed
+        // one as the statement writes it, else as the schema declares it anywhere.
+        QString nombrado;
+        if (nombres) {
+            if (tabla != InvalidOid)
+                nombrado = ColumnaDeclarada(tablaDe(tabla), nombre);
+            if (nombrado.isEmpty())
+                nombrado = nombres->value(nombre);
+            if (nombrado.isEmpty())
+                nombrado = NombresDelEsquema().value(nombre);
+        }
+        t.columnas << (nombrado.isEmpty() ? nombre : nombrado);
+    }
+    const int filas = PQntuples(r.get());
+    t.filas.reserve(filas);
+    for (int f = 0; f < filas; ++f) {
+        QVector<QVariant> fila(n);
+        for (int c = 0; c < n; ++c)
+            fila[c] = Leer(r.get(), f, c, tipos[c], expresion[c]);
+        t.filas << std::move(fila);
+    }
+    return t;
+}
+
+QString ConexionPostgres::tablaDe(unsigned oid)
+{
+    auto it = tablas_.constFind(oid);
+    if (it != tablas_.constEnd())
+        return *it;
+    const char* valor[] = {nullptr};
+    const QByteArray texto = QByteArray::number(oid);
+    valor[0] = texto.constData();
+    Resultado r(PQexecParams(con_, "SELECT n.nspname || '.' || c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                   "WHERE c.oid = $1",
+                             1, nullptr, valor, nullptr, nullptr, 0));
+    QString nombre;
+    if (PQresultStatus(r.get()) == PGRES_TUPLES_OK && PQntuples(r.get()) == 1)
+        nombre = QString::fromUtf8(PQgetvalue(r.get(), 0, 0));
+    tablas_.insert(oid, nombre);
+    return nombre;
+}
+
+namespace {
+struct Valores {
+    std::vector<QByteArray> textos;
+    std::vector<const char*> punteros;
+    explicit Valores(const QVariantList& valores)
+    {
+        textos.reserve(size_t(valores.size()));
+        for (const QVariant& v : valores) {
+            bool nulo = false;
+            textos.push_back(ConexionPostgres::Texto(v, &nulo));
+            punteros.push_back(nulo ? nullptr : textos.back().constData());
+        }
+    }
+};
+} // namespace
+
+Tabla ConexionPostgres::ejecutar(const QString& sql, const QVariantList& valores, const QHash<QString, QString>* nombres)
+{
+    const Valores v(valores);
+    return leer(PQexecParams(con_, sql.toUtf8().constData(), int(valores.size()), nullptr, v.punteros.data(), nullptr,
+                             nullptr, 0),
+                sql, nombres);
+}
+
+void ConexionPostgres::preparar(const QByteArray& nombre, const QString& sql)
+{
+    leer(PQprepare(con_, nombre.constData(), sql.toUtf8().constData(), 0, nullptr), sql, nullptr);
+}
+
+Tabla ConexionPostgres::ejecutarPreparada(const QByteArray& nombre, const QVariantList& valores,
+                                          const QHash<QString, QString>* nombres)
+{
+    const Valores v(valores);
+    return leer(PQexecPrepared(con_, nombre.constData(), int(valores.size()), v.punteros.data(), nullptr, nullptr, 0),
+                QString(), nombres);
+}
+
+void ConexionPostgres::script(const QString& sql)
+{
+    PGresult* r = PQexec(con_, sql.toUtf8().constData());
+    // Only the last statement's result comes back; an earlier failure stops the script there.
+    leer(r, sql, nullptr);
+}
+
+} // namespace servidor

@@ -1,0 +1,57 @@
+#pragma once
+// A connection to a PostgreSQL server through libpq, for the company server's engine, its schema
+// and the copy of a company: statements in PostgreSQL's own dialect ("$1" for the values).
+//
+// The password is never written in the connection URI the program keeps: libpq takes it from
+// its password file (~/.pgpass, %APPDATA%\postgresql\pgpass.conf) or from PGPASSWORD.
+
+#include "server/Tabla.h"
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+
+struct pg_conn;
+struct pg_result;
+
+namespace servidor {
+
+class ConexionPostgres {
+public:
+    // Connects; a refused connection (no server, a wrong password, no such database) is an
+    // ErrorServidor with the server's own text.
+    explicit ConexionPostgres(const QString& uri);
+    ~ConexionPostgres();
+    ConexionPostgres(const ConexionPostgres&) = delete;
+    ConexionPostgres& operator=(const ConexionPostgres&) = delete;
+
+    // One statement with its values (text, or Null), not prepared. `nombres` gives the result
+    // columns their spelling (lower case → as written); unknown ones keep the server's.
+    Tabla ejecutar(const QString& sql, const QVariantList& valores = {}, const QHash<QString, QString>* nombres = nullptr);
+    // A statement prepared once under `nombre`, then run with values.
+    void preparar(const QByteArray& nombre, const QString& sql);
+    Tabla ejecutarPreparada(const QByteArray& nombre, const QVariantList& valores,
+                            const QHash<QString, QString>* nombres = nullptr);
+    // Several statements as they stand.
+    void script(const QString& sql);
+    // Rows the last statement changed.
+    int cambiadas() const { return cambiadas_; }
+
+    // The database's name, for messages.
+    QString baseDeDatos() const;
+    // False once the connection to the server was lost.
+    bool viva() const;
+
+    // A value as libpq takes it in text form; Null as a null pointer.
+    static QByteArray Texto(const QVariant& valor, bool* nulo);
+
+private:
+    Tabla leer(::pg_result* resultado, const QString& sql, const QHash<QString, QString>* nombres);
+    // The table a result column comes from, "esquema.tabla"; empty for a computed one.
+    QString tablaDe(unsigned oid);
+    pg_conn* con_ = nullptr;
+    QHash<unsigned, QString> tablas_;
+    int cambiadas_ = 0;
+};
+
+} // namespace servidor
