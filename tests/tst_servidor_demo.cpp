@@ -17,37 +17,6 @@
 
 namespace {
 
-struct Salida {
-    int codigo = -1;
-    QString salida;
-    QString errores;
-};
-
-QString Herramienta()
-{
-    return QDir(qEnvironmentVariable("COBROS_BINARIOS")).filePath(QStringLiteral("cobros-sql"));
-}
-
-// Runs cobros-sql (built with the tests) to its end. A tool that cannot be started, crashes or
-// runs past a minute fails the test where the helper was called.
-Salida CobrosSql(const QStringList& argumentos, const QByteArray& entrada = QByteArray(),
-                 std::source_location lugar = std::source_location::current())
-{
-    auto fallar = [&](const QString& texto) {
-        QTest::qFail(qPrintable(texto + QStringLiteral(": cobros-sql ") + argumentos.join(QLatin1Char(' '))), lugar.file_name(),
-                     int(lugar.line()));
-        return Salida{};
-    };
-    QProcess p;
-    p.start(Herramienta(), argumentos);
-    if (!p.waitForStarted())
-        return fallar(QStringLiteral("No arrancó ") + Herramienta() + QStringLiteral(" (") + p.errorString() + QLatin1Char(')'));
-    p.write(entrada);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
-        return fallar(QStringLiteral("No terminó bien (") + QString::fromUtf8(p.readAllStandardError()) + QLatin1Char(')'));
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
 
 QString Login(const QString& usuario, const QString& clave)
 {
@@ -89,20 +58,20 @@ private slots:
     void cobrosSqlCreaLaDemoYAtiendeElLogin()
     {
         QVERIFY2(QFileInfo(Herramienta()).isExecutable(), qPrintable(Herramienta()));
-        QTemporaryDir dir;
-        const QString carpeta = dir.filePath(QStringLiteral("demo"));
-        const Salida creada = CobrosSql({QStringLiteral("--data"), carpeta, QStringLiteral("--init-demo")});
+        UbicacionPrueba lugar;
+        const QStringList donde = lugar.argumentos();
+        const Salida creada = CobrosSql(donde + QStringList{QStringLiteral("--init-demo")});
         QCOMPARE(creada.codigo, 0);
         QVERIFY(creada.salida.contains(QLatin1String("sys")));
 
-        const Salida aceptado = CobrosSql({QStringLiteral("--data"), carpeta, Login(QStringLiteral("sys"), QStringLiteral("demo"))});
+        const Salida aceptado = CobrosSql(donde + QStringList{Login(QStringLiteral("sys"), QStringLiteral("demo"))});
         QCOMPARE(aceptado.codigo, 0);
         QCOMPARE(aceptado.salida, QStringLiteral("Error\tUsuario\tResetPassword\n\tAdministrador del Sistema\t0\n"));
-        const Salida rechazado = CobrosSql({QStringLiteral("--data"), carpeta, Login(QStringLiteral("sys"), QStringLiteral("otra"))});
+        const Salida rechazado = CobrosSql(donde + QStringList{Login(QStringLiteral("sys"), QStringLiteral("otra"))});
         QCOMPARE(rechazado.salida, QStringLiteral("Error\tUsuario\tResetPassword\nContraseña incorrecta\t\t0\n"));
 
-        // The folder is never overwritten.
-        const Salida otraVez = CobrosSql({QStringLiteral("--data"), carpeta, QStringLiteral("--init-demo")});
+        // A company is never overwritten.
+        const Salida otraVez = CobrosSql(donde + QStringList{QStringLiteral("--init-demo")});
         QCOMPARE(otraVez.codigo, 2);
         QVERIFY(otraVez.errores.contains(QStringLiteral("ya tiene el catálogo")));
     }
@@ -127,8 +96,9 @@ private slots:
     void cobrosSqlLeeComandosYReportaRechazos()
     {
         QVERIFY2(QFileInfo(Herramienta()).isExecutable(), qPrintable(Herramienta()));
-        QTemporaryDir dir;
-        QCOMPARE(CobrosSql({QStringLiteral("--data"), dir.path(), QStringLiteral("--init")}).codigo, 0);
+        UbicacionPrueba lugar;
+        const QStringList donde = lugar.argumentos();
+        QCOMPARE(CobrosSql(donde + QStringList{QStringLiteral("--init")}).codigo, 0);
         // An administrator's script.
         const QByteArray datos = "-- datos de prueba\n"
                                  "INSERT INTO Parametros (Parametro, Valor) VALUES ('Nota', 'una\tdos')\n"
@@ -136,9 +106,10 @@ private slots:
                                  "SELECT * FROM NoHay\n"
                                  "Select Parametro, Valor, NULL AS Nada From Parametros\n"
                                  "GO\n";
-        const Salida administrador = CobrosSql({QStringLiteral("--data"), dir.path(), QStringLiteral("--sql")}, datos);
+        const Salida administrador = CobrosSql(donde + QStringList{QStringLiteral("--sql")}, datos);
         QCOMPARE(administrador.codigo, 1);
-        QCOMPARE(administrador.errores, QStringLiteral("Error en la instrucción: no such table: NoHay\n"));
+        QCOMPARE(administrador.errores, UbicacionPrueba::EnPostgres() ? QStringLiteral("Error en el servidor: relation \"nohay\" does not exist\n")
+                                                                      : QStringLiteral("Error en la instrucción: no such table: NoHay\n"));
         QCOMPARE(administrador.salida, QStringLiteral("Parametro\tValor\tNada\nNota\tuna\\tdos\tNULL\n"));
 
         // The program's commands.
@@ -148,18 +119,19 @@ private slots:
                                  "Select Valor From Parametros Where Parametro='Nota'\n"
                                  "GO\n"
                                  "Exec zevGetParametro @Parametro='Nota'\n";
-        const Salida s = CobrosSql({QStringLiteral("--data"), dir.path()}, guion);
+        const Salida s = CobrosSql(donde, guion);
         QCOMPARE(s.codigo, 1);
         QCOMPARE(s.errores, QStringLiteral("El procedimiento zevNoExiste no existe\n"));
         QCOMPARE(s.salida, QStringLiteral("Valor\nuna\\tdos\n\nExiste\n1\n"));
 
-        const Salida comun = CobrosSql({QStringLiteral("--data"), dir.path(), QStringLiteral("--comun"), QStringLiteral("--sql"),
-                                     QStringLiteral("INSERT INTO MONEDAS (CODIGO, MONEDA) VALUES ('GTQ', 'QUETZALES')"),
-                                     QStringLiteral("SELECT CODIGO FROM Monedas")});
+        const Salida comun = CobrosSql(donde + QStringList{QStringLiteral("--comun"), QStringLiteral("--sql"),
+                                                         QStringLiteral("INSERT INTO MONEDAS (CODIGO, MONEDA) VALUES ('GTQ', 'QUETZALES')"),
+                                                         QStringLiteral("SELECT CODIGO FROM Monedas")});
         QCOMPARE(comun.codigo, 0);
         QCOMPARE(comun.salida, QStringLiteral("CODIGO\nGTQ\n"));
 
         QCOMPARE(CobrosSql({QStringLiteral("SELECT 1")}).codigo, 2);
+        QTemporaryDir dir;
         const Salida sinCatalogos = CobrosSql({QStringLiteral("--data"), dir.filePath(QStringLiteral("nada")), QStringLiteral("SELECT 1")});
         QCOMPARE(sinCatalogos.codigo, 2);
         QVERIFY(sinCatalogos.errores.contains(QLatin1String("nada")));
@@ -185,14 +157,13 @@ private slots:
         QFETCH(QString, instruccion);
         QFETCH(QString, consulta);
         QFETCH(QString, despues);
-        QTemporaryDir dir;
-        QCOMPARE(CobrosSql({QStringLiteral("--data"), dir.path(), QStringLiteral("--init-demo")}).codigo, 0);
-        const QStringList administrador{QStringLiteral("--data"), dir.path(), QStringLiteral("--sql")};
+        UbicacionPrueba lugar(UbicacionPrueba::Contenido::Demo);
+        const QStringList administrador = lugar.argumentos() + QStringList{QStringLiteral("--sql")};
         const Salida antes = CobrosSql(administrador + QStringList{consulta});
         QCOMPARE(antes.codigo, 0);
         QVERIFY(antes.salida != despues);
 
-        const Salida comando = CobrosSql({QStringLiteral("--data"), dir.path(), instruccion});
+        const Salida comando = CobrosSql(lugar.argumentos() + QStringList{instruccion});
         QCOMPARE(comando.codigo, 1);
         QCOMPARE(comando.errores, servidor::TextoInstruccionNoAdmitida() + QLatin1Char('\n'));
         QCOMPARE(comando.salida, QString());

@@ -113,10 +113,6 @@ QStringList Filas(Resultado r, const QStringList& columnas)
     return filas;
 }
 
-QString Herramienta()
-{
-    return QDir(qEnvironmentVariable("COBROS_BINARIOS")).filePath(QStringLiteral("cobros-sql"));
-}
 
 } // namespace
 
@@ -163,7 +159,7 @@ class TstServidorRecibos : public QObject {
         QProcess a;
         QProcess b;
         for (QProcess* p : {&a, &b}) {
-            p->start(Herramienta(), {QStringLiteral("--data"), srv->carpeta()});
+            p->start(Herramienta(), srv->argumentos());
             if (!p->waitForStarted()) {
                 QTest::qFail(qPrintable(QStringLiteral("No arrancó ") + Herramienta()), __FILE__, __LINE__);
                 return {-1, -1};
@@ -724,7 +720,7 @@ private slots:
         QRandomGenerator azar(20261212);
         for (int vuelta = 0; vuelta < 24; ++vuelta) {
             QProcess p;
-            QStringList argumentos{QStringLiteral("--data"), srv->carpeta()};
+            QStringList argumentos = srv->argumentos();
             if (vuelta % 2)
                 argumentos << QStringLiteral("--comun");
             p.start(Herramienta(), argumentos);

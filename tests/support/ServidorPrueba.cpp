@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 
 #include <QDir>
+#include <QProcess>
+#include <QTest>
 #include <QFile>
 #include <memory>
 
@@ -213,3 +215,26 @@ void ServidorPrueba::agregarMenu() const
 QStringList ServidorPrueba::comandos() const { return DbGateway::ComandosEnviados(); }
 
 void ServidorPrueba::limpiarComandos() const { DbGateway::LimpiarComandos(); }
+
+QString Herramienta()
+{
+    return QDir(qEnvironmentVariable("COBROS_BINARIOS")).filePath(QStringLiteral("cobros-sql"));
+}
+
+Salida CobrosSql(const QStringList& argumentos, const QByteArray& entrada, std::source_location lugar)
+{
+    auto fallar = [&](const QString& texto) {
+        QTest::qFail(qPrintable(texto + QStringLiteral(": cobros-sql ") + argumentos.join(QLatin1Char(' '))), lugar.file_name(),
+                     int(lugar.line()));
+        return Salida{};
+    };
+    QProcess p;
+    p.start(Herramienta(), argumentos);
+    if (!p.waitForStarted())
+        return fallar(QStringLiteral("No arrancó ") + Herramienta() + QStringLiteral(" (") + p.errorString() + QLatin1Char(')'));
+    p.write(entrada);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
+        return fallar(QStringLiteral("No terminó bien (") + QString::fromUtf8(p.readAllStandardError()) + QLatin1Char(')'));
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}

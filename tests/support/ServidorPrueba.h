@@ -25,6 +25,22 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
+#include <source_location>
+
+// What a run of cobros-sql printed and how it ended.
+struct Salida {
+    int codigo = -1;
+    QString salida;
+    QString errores;
+};
+
+// The cobros-sql built with the tests.
+QString Herramienta();
+
+// Runs cobros-sql to its end. A tool that cannot be started, crashes or runs past a minute fails
+// the test where the helper was called.
+Salida CobrosSql(const QStringList& argumentos, const QByteArray& entrada = QByteArray(),
+                 std::source_location lugar = std::source_location::current());
 
 // A new place for a company on the engine under test: a data folder or a database.
 class UbicacionPrueba {
