@@ -40,7 +40,8 @@ public:
     virtual void script(const QString& sql) = 0;
 
     // `escribe`: the transaction will write; on SQLite it takes the write lock at once.
-    virtual void comenzar(bool escribe) = 0;
+    // `solo`: a write that already lost to others twice runs alone, so that it cannot lose again.
+    virtual void comenzar(bool escribe, bool solo) = 0;
     virtual void confirmar() = 0;
     virtual void deshacer() noexcept = 0;
 

@@ -84,13 +84,36 @@ public:
         con_.script(ajuste);
     }
 
-    void comenzar(bool escribe) override
+    // Every write holds the company's write lock shared for its life; a write that runs alone
+    // holds it exclusively, so it waits for the writes under way, keeps new ones waiting and
+    // cannot lose to any. The lock is taken before the transaction begins: its snapshot is then
+    // taken once the lock is held.
+    void comenzar(bool escribe, bool solo) override
     {
-        con_.script(escribe ? QStringLiteral("BEGIN ISOLATION LEVEL SERIALIZABLE")
-                            : QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
+        if (escribe) {
+            con_.script(solo ? QStringLiteral("SELECT pg_advisory_lock(%1)").arg(CerrojoEscritura)
+                             : QStringLiteral("SELECT pg_advisory_lock_shared(%1)").arg(CerrojoEscritura));
+            cerrojo_ = solo ? Cerrojo::Exclusivo : Cerrojo::Compartido;
+        }
+        try {
+            con_.script(escribe ? QStringLiteral("BEGIN ISOLATION LEVEL SERIALIZABLE")
+                                : QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
+        } catch (...) {
+            soltar();
+            throw;
+        }
     }
 
-    void confirmar() override { con_.script(QStringLiteral("COMMIT")); }
+    void confirmar() override
+    {
+        try {
+            con_.script(QStringLiteral("COMMIT"));
+        } catch (...) {
+            soltar();
+            throw;
+        }
+        soltar();
+    }
 
     void deshacer() noexcept override
     {
@@ -99,6 +122,7 @@ public:
                 con_.script(QStringLiteral("ROLLBACK"));
         } catch (...) {
         }
+        soltar();
     }
 
     int version(Catalogo c) override
@@ -110,6 +134,24 @@ public:
     }
 
 private:
+    // The company's write lock (an advisory lock of the database).
+    static constexpr qint64 CerrojoEscritura = 7402552;
+    enum class Cerrojo { Ninguno, Compartido, Exclusivo };
+
+    void soltar() noexcept
+    {
+        if (cerrojo_ == Cerrojo::Ninguno)
+            return;
+        const bool exclusivo = cerrojo_ == Cerrojo::Exclusivo;
+        cerrojo_ = Cerrojo::Ninguno;
+        try {
+            if (con_.viva())
+                con_.script(exclusivo ? QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(CerrojoEscritura)
+                                      : QStringLiteral("SELECT pg_advisory_unlock_shared(%1)").arg(CerrojoEscritura));
+        } catch (...) {
+        }
+    }
+
     struct Preparada {
         QByteArray nombre;
         TraduccionPostgres traduccion;
@@ -152,6 +194,7 @@ private:
     Catalogo catalogo_;
     QHash<QString, Preparada> preparadas_;
     qint64 ultimoId_ = 0;
+    Cerrojo cerrojo_ = Cerrojo::Ninguno;
 };
 
 } // namespace

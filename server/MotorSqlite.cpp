@@ -268,7 +268,10 @@ public:
             fallar(QStringLiteral("No se pudo abrir el catálogo %1: ").arg(QDir::toNativeSeparators(archivo)));
     }
 
-    MotorSqlite(const QString& carpeta_, Catalogo catalogo_, int segundosEspera)
+    MotorSqlite() = default;
+
+    // Opens the folder's catalogs; on a failure the destructor closes what was opened.
+    void abrir(const QString& carpeta_, Catalogo catalogo_, int segundosEspera)
     {
         catalogo = catalogo_;
         carpeta = carpeta_;
@@ -311,7 +314,8 @@ public:
     qint64 ultimoId() override { return sqlite3_last_insert_rowid(db); }
     void script(const QString& sql) override { ejecutarScript(sql); }
 
-    void comenzar(bool escribe) override { ejecutarScript(escribe ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN")); }
+    // Writes run one at a time on a folder already: `solo` changes nothing.
+    void comenzar(bool escribe, bool) override { ejecutarScript(escribe ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN")); }
     void confirmar() override { ejecutarScript(QStringLiteral("COMMIT")); }
     void deshacer() noexcept override { sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr); }
 
@@ -328,7 +332,9 @@ public:
 
 std::unique_ptr<Motor> AbrirMotorSqlite(const QString& carpeta, Catalogo catalogo, int segundosEspera)
 {
-    return std::make_unique<MotorSqlite>(carpeta, catalogo, segundosEspera);
+    auto motor = std::make_unique<MotorSqlite>();
+    motor->abrir(carpeta, catalogo, segundosEspera);
+    return motor;
 }
 
 } // namespace servidor

@@ -250,7 +250,7 @@ Tabla Registro::llamar(Sesion& sesion, const Comando& comando) const
     // whole, from what is stored now.
     for (int intento = 1;; ++intento) {
         try {
-            Transaccion transaccion(sesion, opcion.escribe);
+            Transaccion transaccion(sesion, opcion.escribe, intento);
             try {
                 if (opcion.manejador) {
                     r = opcion.manejador(sesion, parametros);

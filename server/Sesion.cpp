@@ -83,7 +83,7 @@ Tabla Sesion::ejecutar(const QString& comando)
         return LlamarProcedimiento(*this, c);
     for (int intento = 1;; ++intento) {
         try {
-            Transaccion transaccion(*this, c.modifica);
+            Transaccion transaccion(*this, c.modifica, intento);
             Tabla r = d->motor->unaVez(c.instruccion);
             transaccion.confirmar();
             return r;
@@ -118,9 +118,9 @@ void Sesion::script(const QString& sql) { d->motor->script(sql); }
 
 QString Sesion::Ahora() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
-Transaccion::Transaccion(Sesion& sesion, bool escribe) : sesion_(sesion)
+Transaccion::Transaccion(Sesion& sesion, bool escribe, int intento) : sesion_(sesion)
 {
-    sesion_.d->motor->comenzar(escribe);
+    sesion_.d->motor->comenzar(escribe, escribe && intento >= 3);
 }
 
 Transaccion::~Transaccion()

@@ -77,7 +77,9 @@ private:
 // another's throws Conflicto (server/Motor.h) for the caller to run the command again.
 class Transaccion {
 public:
-    Transaccion(Sesion& sesion, bool escribe);
+    // `intento` counts the tries of one command from 1: from the third on, a write on PostgreSQL
+    // runs alone, so that a command that keeps losing to others' writes gets its turn.
+    Transaccion(Sesion& sesion, bool escribe, int intento = 1);
     ~Transaccion();
     void confirmar();
 
