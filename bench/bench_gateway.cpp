@@ -1,14 +1,24 @@
-// The embedded company server through the database gateway, each operation beside a raw SQLite
-// query of the same rows measured in the same run:
+// The company server through the database gateway, on a data folder (SQLite) and, when
+// COBROS_BENCH_PG names a PostgreSQL server, on a database of its own there, each operation
+// beside a direct query of the same rows on the same engine, all measured in the same run:
 // - one database operation as the screens do it: open, a one-row look-up (the client check),
-//   close; target under 1 ms median and within 3 times the raw query (open, query, close);
+//   close; target under 1 ms median and within 3 times the raw query;
 // - the login command (its password check is a deliberately slow hash, shown apart);
 // - a 1,000-row list (the client lookup with an empty search), every row read by column name.
+//
+// The direct query on a folder opens the catalog file, runs the query and closes it. On
+// PostgreSQL it runs prepared on a connection kept open, as the gateway keeps its sessions open
+// between operations: the figure is what the server and its round trips cost, nothing else.
+//
+// COBROS_BENCH_PG is a base URI ("postgresql:///postgres", libpq's environment giving host,
+// port, user and password); the bench makes its own database from it and drops it at the end.
 #include "kit/Operacion.h"
 #include "app/AppState.h"
+#include "data/ConexionEmbebida.h"
 #include "data/DbGateway.h"
 #include "server/Claves.h"
 #include "server/Demo.h"
+#include "server/Postgres.h"
 #include "server/Sesion.h"
 
 #include <QCoreApplication>
@@ -17,14 +27,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <libpq-fe.h>
+#include <optional>
 #include <sqlite3.h>
 #include <vector>
 
 namespace {
 
 struct Medida {
-    double mediana;   // microseconds
-    double p90;
+    double mediana = 0;   // microseconds
+    double p90 = 0;
 };
 
 Medida Medir(int veces, const std::function<void(int)>& operacion)
@@ -43,15 +55,62 @@ Medida Medir(int veces, const std::function<void(int)>& operacion)
     return {tiempos[tiempos.size() / 2], tiempos[tiempos.size() * 9 / 10]};
 }
 
-void Informar(const char* nombre, const Medida& m, const char* base, const Medida& b)
+// ----- a database of the bench's own on PostgreSQL ---------------------------------------------
+
+// The base URI with another database in it: "postgresql://host:5432/postgres?x=y" → ".../nombre?x=y".
+QString UriConBase(const QString& base, const QString& nombre)
 {
-    std::printf("%-42s mediana %9.1f us  p90 %9.1f us\n", nombre, m.mediana, m.p90);
-    std::printf("%-42s mediana %9.1f us  p90 %9.1f us\n", base, b.mediana, b.p90);
-    std::printf("%-42s %.2fx\n\n", "  proporcion (medianas)", m.mediana / b.mediana);
+    const qsizetype inicio = base.indexOf(QLatin1String("//"));
+    const qsizetype pregunta = base.indexOf(QLatin1Char('?'));
+    const QString opciones = pregunta >= 0 ? base.mid(pregunta) : QString();
+    const QString sinOpciones = pregunta >= 0 ? base.left(pregunta) : base;
+    const qsizetype barra = sinOpciones.indexOf(QLatin1Char('/'), inicio + 2);
+    return (barra >= 0 ? sinOpciones.left(barra) : sinOpciones) + QLatin1Char('/') + nombre + opciones;
 }
 
-// The raw baseline: open the catalog file, run one query, read the rows' text columns, close.
-int ConsultaDirecta(const QString& archivo, const char* sql, const QByteArray& valor, int columnas)
+// Made from template0, so that it is UTF8 with a byte-order collation whatever the cluster's
+// defaults, as a company's database is made; dropped with eliminar().
+class BasePostgres {
+public:
+    BasePostgres(const QString& base, const QString& nombre) : base_(base), nombre_(nombre)
+    {
+        servidor::ConexionPostgres con(base_);
+        con.script(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C.UTF-8' LC_CTYPE 'C.UTF-8'")
+                       .arg(nombre_));
+        uri_ = UriConBase(base_, nombre_);
+    }
+    // A bench that stopped half-way still leaves nothing behind.
+    ~BasePostgres()
+    {
+        if (!uri_.isEmpty())
+            try {
+                eliminar();
+            } catch (const servidor::ErrorServidor& e) {
+                std::fprintf(stderr, "No se pudo eliminar la base de datos %s: %s\n", qPrintable(nombre_), qPrintable(e.texto()));
+            }
+    }
+    BasePostgres(const BasePostgres&) = delete;
+    BasePostgres& operator=(const BasePostgres&) = delete;
+    const QString& uri() const { return uri_; }
+    void eliminar()
+    {
+        // The gateway's idle sessions hold connections to it.
+        ConexionEmbebida::SoltarReserva();
+        servidor::ConexionPostgres con(base_);
+        con.script(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(nombre_));
+        uri_.clear();
+    }
+
+private:
+    QString base_;
+    QString nombre_;
+    QString uri_;
+};
+
+// ----- the direct queries ---------------------------------------------------------------------
+
+// On a folder: open the catalog file, run one query, read the rows' text columns, close.
+int ConsultaSqlite(const QString& archivo, const char* sql, const QByteArray& valor, int columnas)
 {
     sqlite3* db = nullptr;
     sqlite3_open_v2(archivo.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -72,78 +131,249 @@ int ConsultaDirecta(const QString& archivo, const char* sql, const QByteArray& v
     return filas;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication aplicacion(argc, argv);
-    QTemporaryDir dir;
-    const QString carpeta = dir.filePath(QStringLiteral("demo"));
-    servidor::CrearDemo(carpeta);
+// On PostgreSQL: the statements prepared once on a connection kept open, each run with its value
+// and its rows' text columns read.
+class DirectoPostgres {
+public:
+    explicit DirectoPostgres(const QString& uri)
     {
-        // 800 more clients, so that the list has 1,000 rows.
-        servidor::Sesion s(carpeta, servidor::Catalogo::Sistema);
-        servidor::Transaccion t(s, true);
-        for (int i = 201; i <= 1000; ++i)
-            s.modificar(QStringLiteral("INSERT INTO sis.CLIENTES (CODIGO, NOMBRE, NIT) VALUES (?, ?, ?)"),
-                        {QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("CLIENTE DE PRUEBA %1").arg(i),
-                         QStringLiteral("%1-%2").arg(1000000 + i).arg(i % 10)});
-        t.confirmar();
+        con_ = PQconnectdb(uri.toUtf8().constData());
+        if (PQstatus(con_) != CONNECTION_OK)
+            throw servidor::ErrorServidor(QString::fromUtf8(PQerrorMessage(con_)).trimmed());
     }
-    App().CadenaConexion = DbGateway::CadenaEmpresa(QStringLiteral("sqlite:") + carpeta);
-    const QString sistema = servidor::ArchivoCatalogo(carpeta, servidor::Catalogo::Sistema);
-    auto codigo = [](int i) { return QStringLiteral("%1").arg(i % 200 + 1, 5, 10, QLatin1Char('0')); };
+    ~DirectoPostgres() { PQfinish(con_); }
+    DirectoPostgres(const DirectoPostgres&) = delete;
+    DirectoPostgres& operator=(const DirectoPostgres&) = delete;
 
-    std::printf("Servidor embebido a traves del gateway, frente a SQLite directo (misma corrida)\n\n");
+    void preparar(const char* nombre, const char* sql, int valores)
+    {
+        PGresult* r = PQprepare(con_, nombre, sql, valores, nullptr);
+        const bool bien = PQresultStatus(r) == PGRES_COMMAND_OK;
+        const QString error = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+        PQclear(r);
+        if (!bien)
+            throw servidor::ErrorServidor(error);
+    }
 
-    const Medida consulta = Medir(2000, [&](int i) {
+    int consultar(const char* nombre, const QByteArray& valor)
+    {
+        const char* valores[1] = {valor.constData()};
+        PGresult* r = PQexecPrepared(con_, nombre, valor.isNull() ? 0 : 1, valor.isNull() ? nullptr : valores, nullptr, nullptr, 0);
+        if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+            const QString error = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+            PQclear(r);
+            throw servidor::ErrorServidor(error);
+        }
+        int filas = 0;
+        for (int f = 0; f < PQntuples(r); ++f) {
+            for (int c = 0; c < PQnfields(r); ++c) {
+                const QString texto = QString::fromUtf8(PQgetvalue(r, f, c), PQgetlength(r, f, c));
+                filas += texto.isEmpty() ? 0 : 0;
+            }
+            ++filas;
+        }
+        PQclear(r);
+        return filas;
+    }
+
+private:
+    PGconn* con_ = nullptr;
+};
+
+// ----- the measures of one engine -------------------------------------------------------------
+
+struct Figuras {
+    Medida consulta, consultaBase;
+    Medida sesion, sesionBase, verificacion;
+    Medida lista, listaBase;
+    int filas = 0;
+};
+
+// The demo company and 800 more clients, so that the list has 1,000 rows.
+void PrepararEmpresa(const QString& ubicacion)
+{
+    servidor::CrearDemo(ubicacion);
+    servidor::Sesion s(ubicacion, servidor::Catalogo::Sistema);
+    servidor::Transaccion t(s, true);
+    for (int i = 201; i <= 1000; ++i)
+        s.modificar(QStringLiteral("INSERT INTO sis.CLIENTES (CODIGO, NOMBRE, NIT) VALUES (?, ?, ?)"),
+                    {QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("CLIENTE DE PRUEBA %1").arg(i),
+                     QStringLiteral("%1-%2").arg(1000000 + i).arg(i % 10)});
+    t.confirmar();
+}
+
+QString Codigo(int i) { return QStringLiteral("%1").arg(i % 200 + 1, 5, 10, QLatin1Char('0')); }
+
+// The direct queries of one engine: the client row, the user row, the list.
+struct Directas {
+    std::function<void(int)> cliente;
+    std::function<void()> usuario;
+    std::function<void()> lista;
+};
+
+Figuras MedirMotor(const QString& ubicacion, const QString& servidorConexion, const Directas& directas)
+{
+    App().CadenaConexion = DbGateway::CadenaEmpresa(servidorConexion);
+    Figuras f;
+    f.consulta = Medir(2000, [&](int i) {
         DbGateway::AbrirConexion();
-        const Resultado r = DbGateway::Ejecutar(QStringLiteral("EXEC zevGetClientes @OPCION = 'I', @IDCLIENTE=") + Sql::Texto(codigo(i)));
+        const Resultado r = DbGateway::Ejecutar(QStringLiteral("EXEC zevGetClientes @OPCION = 'I', @IDCLIENTE=") + Sql::Texto(Codigo(i)));
         if (r.filas() > 0)
             r.texto(QStringLiteral("NOMBRE"));
         DbGateway::CerrarConexion();
     });
-    const Medida consultaBase = Medir(2000, [&](int i) {
-        ConsultaDirecta(sistema, "SELECT CODIGO, NOMBRE, NIT FROM CLIENTES WHERE CODIGO = ?", codigo(i).toUtf8(), 3);
-    });
-    Informar("abrir + consulta de un cliente + cerrar", consulta, "  base: abrir + SELECT de la fila + cerrar", consultaBase);
-    std::printf("  objetivo: mediana < 1000 us y < 3x la base: %s\n\n",
-                consulta.mediana < 1000 && consulta.mediana < 3 * consultaBase.mediana ? "CUMPLE" : "NO CUMPLE");
+    f.consultaBase = Medir(2000, directas.cliente);
 
     const QString login = QStringLiteral("Exec zevGetUsuarios @Opcion='03', @IdUsuario='sys', @Contrasena='demo', @Modulo='IK'");
-    const Medida sesion = Medir(20, [&](int) {
+    f.sesion = Medir(20, [&](int) {
         DbGateway::AbrirConexion(QStringLiteral("S"), 10);
         DbGateway::Ejecutar(login).texto(QStringLiteral("Error"));
         DbGateway::CerrarConexion();
     });
+    f.sesionBase = Medir(20, [&](int) { directas.usuario(); });
     QString hash;
-    const Medida sesionBase = Medir(20, [&](int) {
-        ConsultaDirecta(sistema, "SELECT Nombre, Clave, ResetPassword, Activo FROM Usuarios WHERE IdUsuario = ?", QByteArray("sys"), 2);
-    });
-    Informar("inicio de sesion (comando del login)", sesion, "  base: SELECT de la fila del usuario", sesionBase);
     {
-        servidor::Sesion s(carpeta, servidor::Catalogo::Sistema);
+        servidor::Sesion s(ubicacion, servidor::Catalogo::Sistema);
         hash = s.valor(QStringLiteral("SELECT Clave FROM sis.Usuarios WHERE IdUsuario = 'sys'")).toString();
     }
-    const Medida verificacion = Medir(20, [&](int) { servidor::ClaveCorrecta(hash, QStringLiteral("demo")); });
-    std::printf("  de ello, la verificacion de la clave (Argon2id): mediana %.1f us\n\n", verificacion.mediana);
+    f.verificacion = Medir(20, [&](int) { servidor::ClaveCorrecta(hash, QStringLiteral("demo")); });
 
-    int filas = 0;
-    const Medida lista = Medir(200, [&](int) {
+    f.lista = Medir(200, [&](int) {
         DbGateway::AbrirConexion();
-        filas = 0;
+        int filas = 0;
         for (Resultado r = DbGateway::Ejecutar(QStringLiteral("Exec zevGetClientes @Opcion='04', @Consulta=''")); !r.fin(); r.siguiente()) {
             r.texto(QStringLiteral("Codigo"));
             r.texto(QStringLiteral("Nit"));
             r.texto(QStringLiteral("Nombre"));
             ++filas;
         }
+        f.filas = filas;
         DbGateway::CerrarConexion();
     });
-    const Medida listaBase = Medir(200, [&](int) {
-        ConsultaDirecta(sistema, "SELECT CODIGO, NIT, NOMBRE FROM CLIENTES WHERE ACTIVO = 1 ORDER BY NOMBRE, CODIGO", QByteArray(), 3);
-    });
-    std::printf("(lista de %d filas)\n", filas);
-    Informar("lista de clientes leida por nombre de columna", lista, "  base: SELECT de las mismas filas", listaBase);
+    f.listaBase = Medir(200, [&](int) { directas.lista(); });
+    ConexionEmbebida::SoltarReserva();
+    return f;
+}
+
+// ----- the table --------------------------------------------------------------------------------
+
+constexpr int AnchoNombre = 48;
+
+void Encabezado(bool conPostgres)
+{
+    std::printf("%-*s %25s%s\n", AnchoNombre, "", "--- SQLite (carpeta) ----", conPostgres ? " ------- PostgreSQL ------" : "");
+    std::printf("%-*s %12s %12s", AnchoNombre, "", "mediana us", "p90 us");
+    if (conPostgres)
+        std::printf(" %12s %12s", "mediana us", "p90 us");
+    std::printf("\n");
+}
+
+void Fila(const char* nombre, const Medida& a, const std::optional<Figuras>& pg, Medida Figuras::*campo)
+{
+    std::printf("%-*s %12.1f %12.1f", AnchoNombre, nombre, a.mediana, a.p90);
+    if (pg)
+        std::printf(" %12.1f %12.1f", ((*pg).*campo).mediana, ((*pg).*campo).p90);
+    std::printf("\n");
+}
+
+void Proporcion(const Medida& a, const Medida& base, const std::optional<Figuras>& pg, Medida Figuras::*campo, Medida Figuras::*campoBase)
+{
+    std::printf("%-*s %11.2fx %12s", AnchoNombre, "  proporcion (medianas)", a.mediana / base.mediana, "");
+    if (pg)
+        std::printf(" %11.2fx", ((*pg).*campo).mediana / ((*pg).*campoBase).mediana);
+    std::printf("\n");
+}
+
+const char* Cumple(const Figuras& f)
+{
+    return f.consulta.mediana < 1000 && f.consulta.mediana < 3 * f.consultaBase.mediana ? "CUMPLE" : "NO CUMPLE";
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication aplicacion(argc, argv);
+    const QString basePg = qEnvironmentVariable("COBROS_BENCH_PG").trimmed();
+    QTemporaryDir dir;
+    const QString carpeta = dir.filePath(QStringLiteral("demo"));
+    std::optional<BasePostgres> base;
+    Figuras sqlite;
+    std::optional<Figuras> pg;
+    try {
+        PrepararEmpresa(carpeta);
+        const QString sistema = servidor::ArchivoCatalogo(carpeta, servidor::Catalogo::Sistema);
+        sqlite = MedirMotor(carpeta, QStringLiteral("sqlite:") + carpeta,
+                            {[&](int i) {
+                                 ConsultaSqlite(sistema, "SELECT CODIGO, NOMBRE, NIT FROM CLIENTES WHERE CODIGO = ?", Codigo(i).toUtf8(), 3);
+                             },
+                             [&] {
+                                 ConsultaSqlite(sistema, "SELECT Nombre, Clave, ResetPassword, Activo FROM Usuarios WHERE IdUsuario = ?",
+                                                QByteArray("sys"), 2);
+                             },
+                             [&] {
+                                 ConsultaSqlite(sistema, "SELECT CODIGO, NIT, NOMBRE FROM CLIENTES WHERE ACTIVO = 1 ORDER BY NOMBRE, CODIGO",
+                                                QByteArray(), 3);
+                             }});
+
+        if (!basePg.isEmpty()) {
+            base.emplace(basePg, QStringLiteral("cobros_bench_gateway_%1").arg(QCoreApplication::applicationPid()));
+            PrepararEmpresa(base->uri());
+            DirectoPostgres directo(base->uri());
+            directo.preparar("cliente", "SELECT codigo, nombre, nit FROM sis.clientes WHERE codigo = $1", 1);
+            directo.preparar("usuario", "SELECT nombre, clave, resetpassword, activo FROM sis.usuarios WHERE idusuario = $1", 1);
+            directo.preparar("lista", "SELECT codigo, nit, nombre FROM sis.clientes WHERE activo = 1 ORDER BY nombre, codigo", 0);
+            pg = MedirMotor(base->uri(), base->uri(),
+                            {[&](int i) { directo.consultar("cliente", Codigo(i).toUtf8()); },
+                             [&] { directo.consultar("usuario", QByteArray("sys")); },
+                             [&] { directo.consultar("lista", QByteArray()); }});
+        }
+    } catch (const servidor::ErrorServidor& e) {
+        std::fprintf(stderr, "bench_gateway: %s\n", qPrintable(e.texto()));
+        return 1;
+    } catch (const ErrorBD& e) {
+        std::fprintf(stderr, "bench_gateway: %s\n", qPrintable(e.texto()));
+        return 1;
+    }
+
+    std::printf("Servidor de la empresa a traves del gateway, frente a la consulta directa de cada motor (misma corrida)\n");
+    if (!pg)
+        std::printf("PostgreSQL no medido: COBROS_BENCH_PG no esta definida (bash scripts/bench lo mide en un servidor temporal)\n");
+    std::printf("\n");
+    Encabezado(pg.has_value());
+
+    Fila("abrir + consulta de un cliente + cerrar", sqlite.consulta, pg, &Figuras::consulta);
+    Fila("  base: la misma fila por consulta directa", sqlite.consultaBase, pg, &Figuras::consultaBase);
+    Proporcion(sqlite.consulta, sqlite.consultaBase, pg, &Figuras::consulta, &Figuras::consultaBase);
+    std::printf("%-*s %25s", AnchoNombre, "  objetivo: mediana < 1000 us y < 3x la base", Cumple(sqlite));
+    if (pg)
+        std::printf(" %25s", Cumple(*pg));
+    std::printf("\n\n");
+
+    Fila("inicio de sesion (comando del login)", sqlite.sesion, pg, &Figuras::sesion);
+    Fila("  base: la fila del usuario por consulta directa", sqlite.sesionBase, pg, &Figuras::sesionBase);
+    Proporcion(sqlite.sesion, sqlite.sesionBase, pg, &Figuras::sesion, &Figuras::sesionBase);
+    Fila("  de ello, la verificacion de la clave (Argon2id)", sqlite.verificacion, pg, &Figuras::verificacion);
+    std::printf("\n");
+
+    char nombreLista[80];
+    std::snprintf(nombreLista, sizeof nombreLista, "lista de %d clientes por nombre de columna", sqlite.filas);
+    Fila(nombreLista, sqlite.lista, pg, &Figuras::lista);
+    Fila("  base: las mismas filas por consulta directa", sqlite.listaBase, pg, &Figuras::listaBase);
+    Proporcion(sqlite.lista, sqlite.listaBase, pg, &Figuras::lista, &Figuras::listaBase);
+    if (pg && pg->filas != sqlite.filas)
+        std::printf("  la lista en PostgreSQL tuvo %d filas\n", pg->filas);
+    std::printf("\n");
+    std::printf("La consulta directa: en la carpeta abre el archivo, consulta y lo cierra; en PostgreSQL es la consulta preparada\n"
+                "en una conexion abierta, como el gateway guarda sus sesiones entre operaciones.\n");
+
+    if (base) {
+        try {
+            base->eliminar();
+        } catch (const servidor::ErrorServidor& e) {
+            std::fprintf(stderr, "bench_gateway: no se pudo eliminar la base de datos: %s\n", qPrintable(e.texto()));
+            return 1;
+        }
+    }
     return 0;
 }
