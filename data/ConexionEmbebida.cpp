@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QUrl>
 #include <deque>
 
 namespace {
@@ -39,7 +40,7 @@ std::unique_ptr<servidor::Sesion> tomarOciosa(const QString& carpeta, servidor::
             continue;
         std::unique_ptr<servidor::Sesion> sesion = std::move(it->sesion);
         r.erase(std::next(it).base());
-        if (servidor::EsPostgres(carpeta) || QFileInfo::exists(servidor::ArchivoCatalogo(carpeta, catalogo)))
+        if (servidor::EsPostgres(carpeta) ? sesion->viva() : QFileInfo::exists(servidor::ArchivoCatalogo(carpeta, catalogo)))
             return sesion;
         return nullptr;
     }
@@ -56,6 +57,11 @@ ConexionEmbebida::ConexionEmbebida(const QString& carpeta, const QString& catalo
         cual = servidor::Catalogo::Sistema;
     else
         throw ErrorBD(QStringLiteral("No existe el catálogo %1 en el servidor de datos").arg(catalogo));
+    // The password of a PostgreSQL login lives in libpq's password file or PGPASSWORD, never in
+    // the connection the program keeps in Vrak.ini.
+    if (servidor::EsPostgres(carpeta) && QUrl(carpeta).password().size() > 0)
+        throw ErrorBD(QStringLiteral("La conexión lleva una contraseña: quítela del SERVER y póngala en el archivo de contraseñas "
+                                     "de PostgreSQL (pgpass) de este equipo"));
     carpeta_ = carpeta;
     catalogo_ = cual;
     segundos_ = segundos;

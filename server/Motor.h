@@ -47,6 +47,9 @@ public:
 
     // The schema version a catalog carries (0: none, not a catalog of this program).
     virtual int version(Catalogo catalogo) = 0;
+
+    // False once the engine can no longer be reached (a server that went away).
+    virtual bool viva() const { return true; }
 };
 
 } // namespace servidor

@@ -125,6 +125,8 @@ public:
         soltar();
     }
 
+    bool viva() const override { return con_.viva(); }
+
     int version(Catalogo c) override
     {
         const Tabla t = con_.ejecutar(QStringLiteral("SELECT obj_description(to_regnamespace($1), 'pg_namespace')"),

@@ -76,6 +76,8 @@ Sesion::~Sesion() = default;
 
 Catalogo Sesion::catalogo() const { return d->catalogo; }
 
+bool Sesion::viva() const { return d->motor->viva(); }
+
 Tabla Sesion::ejecutar(const QString& comando)
 {
     const Comando c = AnalizarComando(comando);

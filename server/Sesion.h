@@ -43,6 +43,8 @@ public:
     Sesion& operator=(const Sesion&) = delete;
 
     Catalogo catalogo() const;
+    // False once its engine can no longer be reached (a PostgreSQL server that went away).
+    bool viva() const;
 
     // Runs one command text of the program, in one transaction: a failure or a refusal leaves
     // the catalogs as they were.

@@ -150,9 +150,20 @@ private slots:
         QVERIFY(!DbGateway::AbrirConexion());
         QCOMPARE(dialogos.ultimoMensaje(), QStringLiteral("La conexión no indica el servidor de datos"));
 
+        // A PostgreSQL server: no password is kept with the connection, and one that cannot be
+        // reached says so in the server's own words.
+        App().CadenaConexion = DbGateway::CadenaEmpresa(QStringLiteral("postgresql://cajero:secreta@localhost:1/cobros"));
+        QVERIFY(!DbGateway::AbrirConexion());
+        QCOMPARE(dialogos.ultimoMensaje(), QStringLiteral("La conexión lleva una contraseña: quítela del SERVER y póngala en el archivo "
+                                                          "de contraseñas de PostgreSQL (pgpass) de este equipo"));
+        App().CadenaConexion = DbGateway::CadenaEmpresa(QStringLiteral("postgresql://cajero@localhost:1/cobros?connect_timeout=5"));
+        QVERIFY(!DbGateway::AbrirConexion());
+        QVERIFY2(dialogos.ultimoMensaje().startsWith(QStringLiteral("No se pudo conectar con el servidor PostgreSQL: ")),
+                 qPrintable(dialogos.ultimoMensaje()));
+
         App().CadenaComun = DbGateway::CadenaSistema(QStringLiteral("sqlite:/no/existe"));
         QVERIFY(!ErrorDe([] { DbGateway::AbrirConexionComun(); }).isEmpty());
-        QCOMPARE(dialogos.mensajes().size(), 2);   // the shared catalog's failure goes to the caller
+        QCOMPARE(dialogos.mensajes().size(), 4);   // the shared catalog's failure goes to the caller
     }
 
     void catalogoDesconocido()
