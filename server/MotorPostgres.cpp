@@ -118,7 +118,8 @@ public:
     void deshacer() noexcept override
     {
         try {
-            if (con_.viva())
+            // A commit that failed ended the transaction already.
+            if (con_.viva() && con_.enTransaccion())
                 con_.script(QStringLiteral("ROLLBACK"));
         } catch (...) {
         }

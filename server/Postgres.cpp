@@ -122,6 +122,9 @@ ConexionPostgres::ConexionPostgres(const QString& uri)
         throw ErrorServidor(QStringLiteral("No se pudo conectar con el servidor PostgreSQL: %1").arg(texto));
     }
     PQsetClientEncoding(con_, "UTF8");
+    // The server's notices (a warning, a note of an implicit index) are not the operator's
+    // business: failures come back as errors.
+    PQsetNoticeProcessor(con_, [](void*, const char*) {}, nullptr);
 }
 
 ConexionPostgres::~ConexionPostgres()
@@ -133,6 +136,8 @@ ConexionPostgres::~ConexionPostgres()
 QString ConexionPostgres::baseDeDatos() const { return QString::fromUtf8(PQdb(con_)); }
 
 bool ConexionPostgres::viva() const { return PQstatus(con_) == CONNECTION_OK; }
+
+bool ConexionPostgres::enTransaccion() const { return PQtransactionStatus(con_) != PQTRANS_IDLE; }
 
 QByteArray ConexionPostgres::Texto(const QVariant& v, bool* nulo)
 {

@@ -41,6 +41,8 @@ public:
     QString baseDeDatos() const;
     // False once the connection to the server was lost.
     bool viva() const;
+    // True inside a transaction (an aborted one included).
+    bool enTransaccion() const;
 
     // A value as libpq takes it in text form; Null as a null pointer.
     static QByteArray Texto(const QVariant& valor, bool* nulo);

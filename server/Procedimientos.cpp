@@ -246,6 +246,14 @@ Tabla Registro::llamar(Sesion& sesion, const Comando& comando) const
     const Procedimiento::Opcion& opcion = p->resolver(comando.parametros);
     const Parametros parametros(comando.parametros, p->nombre(), opcion.codigo, opcion.parametros);
     Tabla r;
+    // A one-SELECT option is one statement, consistent on its own: it needs no transaction
+    // around it (on PostgreSQL that saves two round trips per look-up).
+    if (!opcion.escribe && !opcion.manejador) {
+        QVariantList valores;
+        for (const QString& nombre : opcion.parametros)
+            valores << parametros.enlace(nombre);
+        return sesion.consulta(opcion.consulta, valores);
+    }
     // A command that lost to another workstation's write left nothing behind: it runs again,
     // whole, from what is stored now.
     for (int intento = 1;; ++intento) {

@@ -59,13 +59,20 @@ muerto() { ! kill -0 "$1" 2>/dev/null; }
 # The top-left corner of a window's contents on the screen: ORIGEN_X, ORIGEN_Y.
 origen() {
     local id
-    id=$(xdotool search --onlyvisible --name "$1" | tail -1)
+    # The window of the program instance under test when there is one.
+    if [ -n "${programa:-}" ]; then
+        id=$(xdotool search --all --onlyvisible --pid "$programa" --name "$1" | tail -1)
+    else
+        id=$(xdotool search --onlyvisible --name "$1" | tail -1)
+    fi
+    # xwininfo without a window would wait for a click.
+    [ -n "$id" ] || { echo "  no window '$1'"; return 1; }
     ORIGEN_X=$(xwininfo -id "$id" | awk '/Absolute upper-left X/ {print $4}')
     ORIGEN_Y=$(xwininfo -id "$id" | awk '/Absolute upper-left Y/ {print $4}')
 }
 # clic VENTANA X Y: a left click at a point of a window's contents.
 clic() {
-    origen "$1"
+    origen "$1" || return 1
     xdotool mousemove $((ORIGEN_X + $2)) $((ORIGEN_Y + $3)) click 1
 }
 # Keys at a typist's pace.
@@ -111,9 +118,10 @@ gestor_listo || { echo "openbox did not start:"; cat "$trabajo/openbox.log"; exi
 "$binarios/cobros-sql" --data "$trabajo/demo" --init-demo >/dev/null || { echo "no demo company"; exit 1; }
 mkdir -p "$trabajo/programa"
 cp "$binarios/BrevaluxionCobros" "$trabajo/programa/"
+# vrak [SERVER]: the program's connection file, to the demo folder or to SERVER.
 vrak() {
-    printf '[GENERAL]\r\nCONEXIONES=1\r\n\r\n[CONEXION1]\r\nNOMBRE=Distribuidora Demo\r\nSERVER=sqlite:%s\r\nDATABASE=BrevaluxionOne\r\nWS1=\r\nWS2=\r\nWEBSERVICE=0\r\n' \
-        "$trabajo/demo" >"$trabajo/programa/Vrak.ini"
+    printf '[GENERAL]\r\nCONEXIONES=1\r\n\r\n[CONEXION1]\r\nNOMBRE=Distribuidora Demo\r\nSERVER=%s\r\nDATABASE=BrevaluxionOne\r\nWS1=\r\nWS2=\r\nWEBSERVICE=0\r\n' \
+        "${1:-sqlite:$trabajo/demo}" >"$trabajo/programa/Vrak.ini"
 }
 LOGIN="Brevaluxion Cobros ®.*Version"
 programa=""
@@ -178,6 +186,72 @@ cerrar_menu_termina() {
     esperar 20 muerto "$programa" || { fallo "the program is still running"; return 1; }
 }
 
+# The cashier's menu gives the receipt screen; a receipt of 250.00 for CLIENT is typed on it,
+# unsaved: escribir_recibo CLIENT.
+escribir_recibo() {
+    local MENU='^Brevaluxion Cobros ®$'
+    esperar 20 activa "$MENU" || { fallo "no menu"; return 1; }
+    clic "$MENU" 785 47 || { fallo "no menu window"; return 1; }   # the search box
+    xdotool type --delay 40 "Recibos de Caja"
+    teclas Return
+    clic "$MENU" 482 151 || { fallo "no menu window"; return 1; }  # the first option found
+    local RECIBO='^Recibos de Caja$'
+    esperar 20 activa "$RECIBO" || { fallo "the receipt screen did not open"; return 1; }
+    clic "$RECIBO" 326 57 || { fallo "no receipt window"; return 1; }  # the series list
+    teclas Return          # its first series, RC
+    teclas Tab             # to the number
+    teclas Tab             # the server hands out the number; on to the date
+    teclas Tab
+    xdotool type --delay 20 "$1"
+    teclas Tab             # the client is checked; on to the concept
+    teclas Down            # its first concept
+    teclas F7
+    teclas Tab
+    xdotool type --delay 20 "250"
+    teclas Tab             # in the receipt's currency: rate 1, on to "+"
+    teclas Return          # the line is added
+}
+
+# Two instances of the program on one company on PostgreSQL, each typing a receipt for another
+# client at the same time: both are stored, under two numbers.
+dos_cajas_en_postgresql() {
+    local base="cobros_escritorio_$$"
+    psql -q -c "CREATE DATABASE $base TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C.UTF-8' LC_CTYPE 'C.UTF-8'" postgres ||
+        { fallo "no database"; return 1; }
+    local uri="postgresql:///$base"
+    "$binarios/cobros-sql" --server "$uri" --init-demo >/dev/null || { fallo "no demo company on PostgreSQL"; return 1; }
+    local antes
+    antes=$("$binarios/cobros-sql" --server "$uri" --sql "SELECT COUNT(*) AS N FROM RECIBOS" | tail -1)
+    vrak "$uri"
+    local RECIBO='^Recibos de Caja$'
+    iniciar -u cajero -p demo -c 0
+    local primero=$programa
+    escribir_recibo 00001 || return 1
+    iniciar -u cajero -p demo -c 0
+    local segundo=$programa
+    escribir_recibo 00002 || return 1
+    for programa in "$primero" "$segundo"; do
+        local ventana
+        for ventana in $(xdotool search --all --onlyvisible --pid "$programa" --name "$RECIBO"); do
+            xdotool windowraise "$ventana" windowactivate "$ventana" 2>/dev/null
+        done
+        esperar 10 sh -c "[ \"\$(xdotool getactivewindow getwindowpid)\" = $programa ]" ||
+            { fallo "the receipt window of instance $programa is not active"; return 1; }
+        clic "$RECIBO" 676 537 || { fallo "no receipt window"; return 1; } # "Grabar"
+        # The second one learns that its number was taken and which one it got.
+        if esperar 5 visible '^Info$'; then teclas Return; fi
+        esperar 20 sh -c "'$binarios/cobros-sql' --server '$uri' --sql 'SELECT COUNT(*) AS N FROM RECIBOS' | tail -1 | grep -qv '^$antes\$'" ||
+            { fallo "the receipt of instance $programa was not stored"; return 1; }
+        antes=$("$binarios/cobros-sql" --server "$uri" --sql "SELECT COUNT(*) AS N FROM RECIBOS" | tail -1)
+    done
+    local guardados
+    guardados=$("$binarios/cobros-sql" --server "$uri" --sql \
+        "SELECT COUNT(DISTINCT r.Numero) AS N FROM RECIBOS r JOIN CXC_DOCUMENTOS d ON d.CXC_Transaccion = r.CXC_Transaccion AND d.Numero = r.Numero WHERE d.IdCliente IN ('00001', '00002') AND d.Valor = 250 AND d.FechaCrea >= CURRENT_DATE" | tail -1)
+    [ "$guardados" = 2 ] || { fallo "expected two receipts of 250.00 under two numbers, found $guardados"; return 1; }
+    programa=$primero; cerrar_programa
+    programa=$segundo
+}
+
 # A receipt with a line typed: walking back with Esc to the number box asks first; answering No
 # keeps it, and it can be stored.
 recibo_sobrevive_a_esc() {
@@ -187,27 +261,8 @@ recibo_sobrevive_a_esc() {
         "Exec zevGetCobrosRecibos @Opcion='09', @Cxc_Transaccion='RC', @Numero=0" | awk -F'\t' 'NR == 2 {print $1}')
     [ -n "$siguiente" ] || { fallo "no next number"; return 1; }
     iniciar -u cajero -p demo -c 0
-    local MENU='^Brevaluxion Cobros ®$'
-    esperar 20 activa "$MENU" || { fallo "no menu"; return 1; }
-    clic "$MENU" 785 47    # the search box
-    xdotool type --delay 40 "Recibos de Caja"
-    teclas Return
-    clic "$MENU" 482 151   # the first option found
+    escribir_recibo 00001 || return 1
     local RECIBO='^Recibos de Caja$'
-    esperar 20 activa "$RECIBO" || { fallo "the receipt screen did not open"; return 1; }
-    clic "$RECIBO" 326 57  # the series list
-    teclas Return          # its first series, RC
-    teclas Tab             # to the number
-    teclas Tab             # the server hands out the number; on to the date
-    teclas Tab
-    xdotool type --delay 20 "00001"
-    teclas Tab             # the client is checked; on to the concept
-    teclas Down            # its first concept
-    teclas F7
-    teclas Tab
-    xdotool type --delay 20 "250"
-    teclas Tab             # in the receipt's currency: rate 1, on to "+"
-    teclas Return          # the line is added
     teclas F6              # back to the header, at the value
     teclas Escape Escape Escape Escape Escape
     esperar 20 visible '^Recibo sin grabar$' || { fallo "no question before discarding"; return 1; }
@@ -223,6 +278,11 @@ caso "closing Empresas returns to the login" empresas_vuelve_al_login
 caso "a refused automatic login stays on the login" ingreso_automatico_rechazado
 caso "closing the menu ends the program" cerrar_menu_termina
 caso "a typed receipt survives Esc to the number box when the answer is No" recibo_sobrevive_a_esc
+if [ -n "${PGHOST:-}" ]; then
+    caso "two instances on PostgreSQL store a receipt each at the same time" dos_cajas_en_postgresql
+else
+    echo "SKIP: two instances on PostgreSQL (no PostgreSQL cluster: run inside scripts/con-postgres)"
+fi
 
 echo "$pasaron passed, $fallaron failed"
 [ "$fallaron" -eq 0 ]
