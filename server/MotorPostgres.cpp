@@ -84,22 +84,27 @@ public:
         con_.script(ajuste);
     }
 
-    // Every write holds the company's write lock shared for its life; a write that runs alone
-    // holds it exclusively, so it waits for the writes under way, keeps new ones waiting and
-    // cannot lose to any. The lock is taken before the transaction begins: its snapshot is then
-    // taken once the lock is held.
+    // Every write holds the company's write lock shared for its transaction; a write that runs
+    // alone holds it exclusively, so it waits for the writes under way, keeps new ones waiting
+    // and cannot lose to any. The exclusive lock is taken before the transaction begins, so that
+    // its snapshot is taken once the lock is held; the shared one rides with BEGIN, in the same
+    // round trip.
     void comenzar(bool escribe, bool solo) override
     {
-        if (escribe) {
-            con_.script(solo ? QStringLiteral("SELECT pg_advisory_lock(%1)").arg(CerrojoEscritura)
-                             : QStringLiteral("SELECT pg_advisory_lock_shared(%1)").arg(CerrojoEscritura));
-            cerrojo_ = solo ? Cerrojo::Exclusivo : Cerrojo::Compartido;
+        if (!escribe) {
+            con_.script(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
+            return;
+        }
+        if (solo) {
+            con_.script(QStringLiteral("SELECT pg_advisory_lock(%1)").arg(CerrojoEscritura));
+            cerrojo_ = true;
         }
         try {
-            con_.script(escribe ? QStringLiteral("BEGIN ISOLATION LEVEL SERIALIZABLE")
-                                : QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
+            con_.script(solo ? QStringLiteral("BEGIN ISOLATION LEVEL SERIALIZABLE")
+                             : QStringLiteral("BEGIN ISOLATION LEVEL SERIALIZABLE; SELECT pg_advisory_xact_lock_shared(%1)")
+                                   .arg(CerrojoEscritura));
         } catch (...) {
-            soltar();
+            deshacer();
             throw;
         }
     }
@@ -139,18 +144,16 @@ public:
 private:
     // The company's write lock (an advisory lock of the database).
     static constexpr qint64 CerrojoEscritura = 7402552;
-    enum class Cerrojo { Ninguno, Compartido, Exclusivo };
 
+    // Lets go of the exclusive write lock of a write that ran alone.
     void soltar() noexcept
     {
-        if (cerrojo_ == Cerrojo::Ninguno)
+        if (!cerrojo_)
             return;
-        const bool exclusivo = cerrojo_ == Cerrojo::Exclusivo;
-        cerrojo_ = Cerrojo::Ninguno;
+        cerrojo_ = false;
         try {
             if (con_.viva())
-                con_.script(exclusivo ? QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(CerrojoEscritura)
-                                      : QStringLiteral("SELECT pg_advisory_unlock_shared(%1)").arg(CerrojoEscritura));
+                con_.script(QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(CerrojoEscritura));
         } catch (...) {
         }
     }
@@ -197,7 +200,7 @@ private:
     Catalogo catalogo_;
     QHash<QString, Preparada> preparadas_;
     qint64 ultimoId_ = 0;
-    Cerrojo cerrojo_ = Cerrojo::Ninguno;
+    bool cerrojo_ = false;   // holds the exclusive write lock
 };
 
 } // namespace
