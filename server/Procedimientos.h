@@ -22,6 +22,12 @@
 // at once. A saving handler answers Exito() or Rechazo(text), or throws Negativa
 // (server/Guardado.h): a refusal undoes whatever the command changed. A procedure called without
 // an option code registers its one handler with SinOpcion in place of the code.
+//
+// Every procedure runs on both engines (a data folder's SQLite and a PostgreSQL database) and its
+// tests run on both. Statements are written once, in SQLite's dialect, within what the session
+// translates for PostgreSQL (server/DialectoPostgres.h) and what both engines read alike: every
+// column of a grouped SELECT either grouped or aggregated, no rowid, dates compared as
+// "yyyy-MM-dd" texts or parameters, codes compared with "=" (CITEXT there, NOCASE here).
 
 #include "server/Comando.h"
 #include "server/Tabla.h"
