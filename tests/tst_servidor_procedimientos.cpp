@@ -85,6 +85,12 @@ const QList<QPair<const char*, const char*>>& ComandosDelPrograma()
         {"tipos de establecimiento", "Exec zevGetFESalvador @Opcion=2"},
         {"series de facturas", "Exec zevGetCCFacturas @Opcion=1, @Consulta='F'"},
         {"vendedores", "Exec zevGetVendedores @Opcion='B', @Consulta='a'"},
+        // The reasons for reversals.
+        {"motivos de reversion", "EXEC zevGetCxCMotivosR @Opcion='01', @Consulta = ''"},
+        {"un motivo", "Exec zevGetCxCMotivosR @Opcion='02', @IdMotivoReversion=1"},
+        {"nuevo motivo", "Exec zevSetCxCMotivosR @Opcion='01',@MotivoReversion='Cheque devuelto',@Estado=1,@IdUsuario='sys'"},
+        {"cambio de motivo", "Exec zevSetCxCMotivosR @Opcion='02',@IdMotivoReversion=1,@MotivoReversion='Error de digitacion',@Estado=0,@IdUsuario='sys'"},
+        {"baja de motivo", "Exec zevSetCxCMotivosR @Opcion='03', @IdMotivoReversion=3"},
         // The cash receipt.
         {"conceptos", "Exec zevGetCajas @Opcion='13'"},
         {"bancos", "Exec zevGetCajas @Opcion='14'"},
