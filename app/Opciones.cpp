@@ -2,6 +2,7 @@
 
 #include "app/frmMenu.h"
 #include "app/frmSys_Password.h"
+#include "catalogs/frmCat_MotivosReversiones.h"
 #include "kit/Pantallas.h"
 #include "receipts/frmMov_Recibos.h"
 
@@ -26,6 +27,7 @@ OpcionMenu Tarea(void (frmMenu::*tarea)())
 const QHash<QString, OpcionMenu>& Tabla()
 {
     static const QHash<QString, OpcionMenu> tabla = {
+        {QStringLiteral("KC3"), Abre<frmCat_MotivosReversiones>()},
         {QStringLiteral("KM2"), Abre<frmMov_Recibos>()},
         {QStringLiteral("KM4"), Tarea(&frmMenu::CargarAbonosExcel)},
         {QStringLiteral("ZZZ"), Abre<frmSys_Password>(true)},

@@ -439,6 +439,7 @@ void AgregarFilas(Grilla* grilla, Resultado& r, const QList<CampoGrilla>& campos
             case CampoGrilla::Tipo::Numero: celda = Formato(r.numero(c.campo), c.formato); break;
             case CampoGrilla::Tipo::NumeroONulo: celda = Formato(ValorNumerico(r.valor(c.campo)), c.formato); break;
             case CampoGrilla::Tipo::Valor: celda = Formato(r.valor(c.campo), c.formato); break;
+            case CampoGrilla::Tipo::Marca: celdas[c.columna].marca = r.valor(c.campo).toBool() ? Qt::Checked : Qt::Unchecked; break;
             }
         }
         filas.append(std::move(celdas));

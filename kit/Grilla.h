@@ -153,6 +153,7 @@ struct CampoGrilla {
         Numero,        // a number through the format; a Null is a failure
         NumeroONulo,   // a number through the format, read like a typed amount (a Null is 0)
         Valor,         // a date or a number through the format; a Null as empty
+        Marca,         // a check box ticked when the value is true (a Null clear)
     };
     int columna;
     QString campo;
@@ -176,6 +177,10 @@ inline CampoGrilla NumeroONulo(int columna, const char* campo, const QString& fo
 inline CampoGrilla Valor(int columna, const char* campo, const QString& formato)
 {
     return {columna, QString::fromLatin1(campo), CampoGrilla::Tipo::Valor, formato};
+}
+inline CampoGrilla Marca(int columna, const char* campo)
+{
+    return {columna, QString::fromLatin1(campo), CampoGrilla::Tipo::Marca, QString()};
 }
 } // namespace Campo
 

@@ -203,7 +203,7 @@ void PrepararAplicacion()
     }
 }
 
-BotonesEditor ArmarEditor(QWidget* pantalla, const QList<QPair<QString, QWidget*>>& campos, int ancho)
+BotonesEditor ArmarEditor(QWidget* pantalla, const QList<QPair<QString, QWidget*>>& campos, int ancho, QWidget* pie)
 {
     BotonesEditor b{new QPushButton(QStringLiteral("Grabar"), pantalla), new QPushButton(QStringLiteral("Salir"), pantalla)};
     b.grabar->setObjectName(QStringLiteral("btActualizar"));
@@ -213,6 +213,8 @@ BotonesEditor ArmarEditor(QWidget* pantalla, const QList<QPair<QString, QWidget*
     for (const auto& campo : campos)
         formulario->addRow(campo.first, campo.second);
     auto* botones = new QHBoxLayout;
+    if (pie)
+        botones->addWidget(pie);
     botones->addStretch();
     botones->addWidget(b.grabar);
     botones->addWidget(b.salir);

@@ -67,7 +67,8 @@ struct BotonesEditor {
     QPushButton* grabar;
     QPushButton* salir;
 };
-BotonesEditor ArmarEditor(QWidget* pantalla, const QList<QPair<QString, QWidget*>>& campos, int ancho);
+// `pie`, when given, goes at the left of the buttons (the audit data of the record).
+BotonesEditor ArmarEditor(QWidget* pantalla, const QList<QPair<QString, QWidget*>>& campos, int ancho, QWidget* pie = nullptr);
 
 // The hourglass pointer for the life of the object.
 class RelojArena {
