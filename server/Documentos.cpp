@@ -40,13 +40,15 @@ QStringList DescuadresDelLibro(Sesion& s)
         "WHEN 'C' THEN (SELECT IFNULL(SUM(a.Valor), 0) FROM emp.CXC_ABONOS a "
         "WHERE a.CXC_Transaccion_Abo = d.CXC_Transaccion AND a.Numero_Abo = d.Numero) "
         "ELSE (SELECT IFNULL(SUM(a.Valor), 0) FROM emp.CXC_ABONOS a WHERE a.CXC_Transaccion = d.CXC_Transaccion "
-        "AND a.Numero = d.Numero) END AS Aplicado FROM emp.CXC_DOCUMENTOS d"));
+        "AND a.Numero = d.Numero) END AS Aplicado, d.Estado FROM emp.CXC_DOCUMENTOS d"));
     QStringList r;
     for (const auto& f : t.filas) {
         const qint64 valor = CentavosGuardados(f[2]);
         const qint64 saldo = CentavosGuardados(f[3]);
         const qint64 aplicado = CentavosGuardados(f[4]);
-        if (saldo < 0 || valor - aplicado != saldo)
+        // A voided document owes nothing and holds nothing.
+        const bool anulado = f[5].toString().compare(QLatin1String("N"), Qt::CaseInsensitive) == 0;
+        if (anulado ? saldo != 0 || aplicado != 0 : saldo < 0 || valor - aplicado != saldo)
             r << QStringLiteral("%1: valor %2, aplicado %3, saldo %4")
                      .arg(NombreDocumento(f[0].toString(), f[1].toLongLong()), TextoMonto(valor), TextoMonto(aplicado),
                           TextoMonto(saldo));

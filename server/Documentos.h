@@ -8,6 +8,7 @@
 // - A charge's Saldo is its value less what was applied to it; a credit's Saldo (its unapplied
 //   amount) is its value less what it applied. Both change only together, by an application or
 //   its removal, in the same transaction, and never go below 0.
+// - A voided document (reversed) has a balance of 0 and no applications.
 
 #include <QDateTime>
 #include <QString>
@@ -39,8 +40,8 @@ Documento LeerDocumento(Sesion& s, const QString& serie, qint64 numero);
 void CambiarSaldo(Sesion& s, const QString& serie, qint64 numero, qint64 centavos);
 
 // The ledger's rules checked over every document: one line for each document that breaks them
-// (a balance that is not its value less its applications, a balance below 0); empty when all
-// hold.
+// (a balance that is not its value less its applications, a balance below 0, a voided document
+// with a balance or applications); empty when all hold.
 QStringList DescuadresDelLibro(Sesion& s);
 
 } // namespace servidor

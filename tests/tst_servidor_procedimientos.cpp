@@ -85,6 +85,10 @@ const QList<QPair<const char*, const char*>>& ComandosDelPrograma()
         {"tipos de establecimiento", "Exec zevGetFESalvador @Opcion=2"},
         {"series de facturas", "Exec zevGetCCFacturas @Opcion=1, @Consulta='F'"},
         {"vendedores", "Exec zevGetVendedores @Opcion='B', @Consulta='a'"},
+        // Reversals.
+        {"tipos a revertir", "Exec zevGetCobrosTransaccionesCxC @IdUsuario='cajero', @Opcion='05'"},
+        {"documento a revertir", "Exec zevGetCxCReversiones @Opcion='01', @CxCTransaccion='RC', @Numero=1001"},
+        {"reversion", "Exec zevSetCxC @Opcion='01', @CCTran='RC', @CCNum=1001, @IdUsuario='sys'"},
         // The reasons for reversals.
         {"motivos de reversion", "EXEC zevGetCxCMotivosR @Opcion='01', @Consulta = ''"},
         {"un motivo", "Exec zevGetCxCMotivosR @Opcion='02', @IdMotivoReversion=1"},
