@@ -4,6 +4,7 @@
 #include "app/frmSys_Password.h"
 #include "catalogs/frmCat_MotivosReversiones.h"
 #include "kit/Pantallas.h"
+#include "receipts/frmMov_CxCReversiones.h"
 #include "receipts/frmMov_Recibos.h"
 
 #include <QHash>
@@ -28,6 +29,7 @@ const QHash<QString, OpcionMenu>& Tabla()
 {
     static const QHash<QString, OpcionMenu> tabla = {
         {QStringLiteral("KC3"), Abre<frmCat_MotivosReversiones>()},
+        {QStringLiteral("KM1"), Abre<frmMov_CxCReversiones>()},
         {QStringLiteral("KM2"), Abre<frmMov_Recibos>()},
         {QStringLiteral("KM4"), Tarea(&frmMenu::CargarAbonosExcel)},
         {QStringLiteral("ZZZ"), Abre<frmSys_Password>(true)},
