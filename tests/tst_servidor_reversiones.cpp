@@ -7,6 +7,7 @@
 #include "server/Documentos.h"
 #include "server/Sesion.h"
 
+#include <QProcess>
 #include <QTest>
 
 class TstServidorReversiones : public QObject {
@@ -157,6 +158,40 @@ private slots:
             "UPDATE RECIBOS SET IdMovBanco = 78 WHERE Numero = 101"));
         QCOMPARE(error(QStringLiteral("Exec zevSetCxC @Opcion='01', @CCTran='RC', @CCNum=101, @IdUsuario='jefe'")), QString());
         QVERIFY(!s->valor(QStringLiteral("SELECT IdMovBanco FROM emp.RECIBOS WHERE Numero = 101")).isValid());
+        libroCuadra();
+    }
+
+    // Two cashiers at once: one reverses the receipt while the other keeps applying what is left
+    // of it. Whatever the order, the receipt ends voided with no applications and every invoice
+    // with its whole value owed.
+    void carreraConUnaAplicacion()
+    {
+        s.reset();
+        QProcess revierte, aplica;
+        QByteArray aplicaciones;
+        for (int i = 0; i < 30; ++i)
+            aplicaciones += "Exec zevSetCobrosRecibos @Opcion='04',@Cxc_Transaccion='RC',@Numero=101,@IdCliente='00001',"
+                            "@CCAbo='FA',@NumAbo=504,@Valor=1,@IdUsuario='cajero'\n";
+        const QByteArray reversion = "Exec zevSetCxC @Opcion='01', @CCTran='RC', @CCNum=101, @IdUsuario='jefe'\n";
+        for (auto [p, entrada] : {std::pair<QProcess*, QByteArray>{&aplica, aplicaciones}, {&revierte, reversion}}) {
+            p->start(Herramienta(), srv->argumentos());
+            QVERIFY2(p->waitForStarted(), qPrintable(p->errorString()));
+            p->write(entrada);
+            p->closeWriteChannel();
+        }
+        for (QProcess* p : {&aplica, &revierte})
+            QVERIFY2(p->waitForFinished(120000) && p->exitStatus() == QProcess::NormalExit, qPrintable(p->readAllStandardError()));
+        QCOMPARE(revierte.exitCode(), 0);
+        // The applications made after the reversal were refused, not lost half-way.
+        const QString salida = QString::fromUtf8(aplica.readAllStandardOutput());
+        QVERIFY(!salida.contains(QLatin1String("Error en el servidor")));
+        s = std::make_unique<servidor::Sesion>(srv->carpeta(), servidor::Catalogo::Empresa);
+        QCOMPARE(s->valor(QStringLiteral("SELECT Estado FROM emp.CXC_DOCUMENTOS WHERE CXC_Transaccion = 'RC' AND Numero = 101")).toString(),
+                 QStringLiteral("N"));
+        QCOMPARE(s->valor(QStringLiteral("SELECT COUNT(*) FROM emp.CXC_ABONOS")).toInt(), 0);
+        QCOMPARE(saldo(QStringLiteral("FA"), 501), 800.0);
+        QCOMPARE(saldo(QStringLiteral("FA"), 502), 120.0);
+        QCOMPARE(saldo(QStringLiteral("FA"), 504), 200.0);
         libroCuadra();
     }
 
