@@ -13,6 +13,8 @@
 //   row. Its value is what was stored with it; its lines come afterwards, one command each, and
 //   may never add up to more than that value. A line in the receipt's own currency goes at
 //   rate 1, and every line's total is its amount times its rate, to the cent.
+// - A credit note is a credit document of its own series (TIPO2 'N') without payment lines, naming
+//   the electronic document it refers to; numbered, applied and removed as a receipt is.
 // - Balances. A document's Saldo is its value less what was applied to it; a credit's Saldo
 //   (its unapplied amount) is its value less what it applied. Both change only together, by an
 //   application or its removal, in the same transaction (server/Documentos.h).
@@ -267,6 +269,61 @@ Tabla GrabarRecibo(Sesion& s, const Parametros& p)
     return r;
 }
 
+// zevSetCobrosRecibos '11': stores a new credit note. It is a credit document like a receipt
+// (its unapplied amount is its value less its applications), without payment lines, naming the
+// electronic document it refers to; numbered as receipts are.
+Tabla GrabarNota(Sesion& s, const Parametros& p)
+{
+    const QString serie = SerieDe(p);
+    const Serie datos = LeerSerie(s, serie);
+    if (!datos.existe)
+        return Rechazo(QStringLiteral("La serie %1 no existe").arg(serie));
+    if (datos.documento != QLatin1String("N"))
+        return Rechazo(QStringLiteral("La serie %1 no es de notas de crédito").arg(serie));
+    const qint64 numero = datos.manual ? NumeroDe(p) : SiguienteLibre(s, serie, datos);
+    const QString nota = NombreDocumento(serie, numero);
+    if (numero <= 0)
+        return Rechazo(QStringLiteral("Falta el número de la nota"));
+    const Documento usado = LeerDocumento(s, serie, numero);
+    if (usado.existe)
+        return Rechazo(QStringLiteral("El número %1 ya fue usado: %2 lo grabó el %3. Ingrese otro número.")
+                           .arg(nota, usado.usuario, usado.creado.toString(QStringLiteral("dd-MM-yyyy HH:mm"))));
+    const QString usuario = p.texto(QStringLiteral("IdUsuario")).trimmed();
+    if (usuario.isEmpty())
+        return Rechazo(QStringLiteral("Falta el usuario que graba la nota"));
+    const QString fecha = p.fecha(QStringLiteral("Fecha"));
+    if (fecha.isEmpty())
+        return Rechazo(QStringLiteral("Ingrese una fecha Válida"));
+    const QString cliente = p.texto(QStringLiteral("IdCliente")).trimmed();
+    const Tabla c = s.consulta(QStringLiteral("SELECT CODIGO, IDVENDEDOR FROM sis.CLIENTES WHERE CODIGO = ?"), {cliente});
+    if (c.filas.isEmpty())
+        return Rechazo(QStringLiteral("El cliente %1 no existe").arg(cliente));
+    const QString moneda = p.texto(QStringLiteral("IdMoneda")).trimmed();
+    if (moneda.compare(datos.moneda, Qt::CaseInsensitive) != 0)
+        return Rechazo(QStringLiteral("Las notas de la serie %1 son en %2, no en %3").arg(serie, datos.moneda, moneda));
+    const qint64 valor = MontoParametro(p, "Valor", QStringLiteral("El valor de la nota"));
+    if (valor <= 0)
+        return Rechazo(QStringLiteral("No se puede ingresar un documento sin valor"));
+    bool conceptoNumerico = false;
+    const qint64 concepto = p.texto(QStringLiteral("Concepto")).trimmed().toLongLong(&conceptoNumerico);
+    if (!conceptoNumerico ||
+        !s.valor(QStringLiteral("SELECT Codigo FROM emp.CAJAS_CONCEPTOS WHERE Codigo = ? AND Activo = 1"), {concepto}).isValid())
+        return Rechazo(QStringLiteral("Debe seleccionar un concepto"));
+    const QString felSerie = p.texto(QStringLiteral("felSerie")).trimmed();
+    const QString felNumero = p.texto(QStringLiteral("felNumero")).trimmed();
+    if (felSerie.size() > 50 || felNumero.size() > 50)
+        return Rechazo(QStringLiteral("La serie y el número del documento de referencia tienen a lo más 50 caracteres"));
+    s.modificar(QStringLiteral("INSERT INTO emp.CXC_DOCUMENTOS (CXC_Transaccion, Numero, Tipo, IdCliente, Fecha, Vence, IdMoneda, Valor, Saldo, "
+                               "Descripcion, IdConcepto, IdVendedor, FelSerie, FelNumero, IdUsuarioCrea, FechaCrea) "
+                               "VALUES (?, ?, 'A', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {serie, numero, c.valor(0, QStringLiteral("CODIGO")), fecha, fecha, datos.moneda, Monto(valor), Monto(valor),
+                 p.texto(QStringLiteral("Descripcion")), concepto, c.valor(0, QStringLiteral("IDVENDEDOR")), felSerie, felNumero, usuario,
+                 Sesion::Ahora()});
+    Tabla r = Fila({{QStringLiteral("Error"), QString()}, {QStringLiteral("Numero"), numero}});
+    r.trasConfirmar << [serie, numero](Sesion& sesion) { AnotarNumero(sesion, serie, numero); };
+    return r;
+}
+
 // zevSetCobrosRecibos '02' and '03': one cash or cheque line of a stored receipt.
 Tabla GrabarLinea(Sesion& s, const Parametros& p, bool cheque)
 {
@@ -445,7 +502,11 @@ void RegistrarRecibos(Registro& r)
         .escribe("03", {"Cxc_Transaccion", "Numero", "IdMoneda", "Banco", "NumeroEx", "MonTran", "Valor", "Tasa", "Total"}, GrabarCheque)
         .escribe("04", {"Cxc_Transaccion", "Numero", "IdCliente", "CCAbo", "NumAbo", "Valor", "IdUsuario"}, AbonarDesdeRecibo)
         .escribe("09", {"Cxc_Transaccion", "Numero", "CCAbo", "NumAbo", "Valor", "IdUsuario"}, AbonarDesdeCarga)
-        .escribe("10", {"Cxc_Transaccion", "Numero", "CCAbo", "NumAbo", "IdUsuario"}, EliminarAbono);
+        .escribe("10", {"Cxc_Transaccion", "Numero", "CCAbo", "NumAbo", "IdUsuario"}, EliminarAbono)
+        .escribe("11",
+                 {"Numero", "Cxc_Transaccion", "Fecha", "IdCliente", "IdMoneda", "Valor", "IdUsuario", "Concepto", "Descripcion",
+                  "felSerie", "felNumero"},
+                 GrabarNota);
 }
 
 } // namespace servidor

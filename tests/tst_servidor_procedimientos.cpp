@@ -85,6 +85,11 @@ const QList<QPair<const char*, const char*>>& ComandosDelPrograma()
         {"tipos de establecimiento", "Exec zevGetFESalvador @Opcion=2"},
         {"series de facturas", "Exec zevGetCCFacturas @Opcion=1, @Consulta='F'"},
         {"vendedores", "Exec zevGetVendedores @Opcion='B', @Consulta='a'"},
+        // Credit notes.
+        {"series de notas", "Exec zevGetCXCTransacciones @Opcion='06', @IdUsuario='cajero'"},
+        {"nota de credito",
+         "Exec zevSetCobrosRecibos @Opcion='11',@Numero=0,@Cxc_transaccion='NC',@Fecha='2026-12-01',@IdCliente='00001',"
+         "@IdMoneda='GTQ',@Valor=1500.5,@IdUsuario='cajero',@Concepto='1',@Descripcion='',@felSerie='A1B2',@felNumero='77'"},
         // Reversals.
         {"tipos a revertir", "Exec zevGetCobrosTransaccionesCxC @IdUsuario='cajero', @Opcion='05'"},
         {"documento a revertir", "Exec zevGetCxCReversiones @Opcion='01', @CxCTransaccion='RC', @Numero=1001"},
