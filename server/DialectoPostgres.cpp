@@ -93,10 +93,12 @@ TraduccionPostgres TraducirAPostgres(const QString& texto, Catalogo propio)
     // The parentheses that open a subquery in FROM or JOIN, by depth: PostgreSQL wants a name
     // for each.
     QList<int> enFrom;
-    qsizetype anterior = -1;   // the last piece that was not a blank
+    qsizetype anterior = -1;   // the last piece that was not a blank, before this one
+    qsizetype previa = -1;
     for (qsizetype i = 0; i < p.size(); ++i) {
         const Pieza& pieza = p[i];
         if (pieza.tipo != Tipo::Blanco) {
+            previa = anterior;
             if (EsSimbolo(pieza, "(") && anterior >= 0 && (Es(p[anterior], "FROM") || Es(p[anterior], "JOIN"))) {
                 const qsizetype k = Siguiente(p, i + 1);
                 if (k >= 0 && Es(p[k], "SELECT"))
@@ -155,6 +157,8 @@ TraduccionPostgres TraducirAPostgres(const QString& texto, Catalogo propio)
         const QString minuscula = nombre.toLower();
         if (!t.nombres.contains(minuscula))
             t.nombres.insert(minuscula, nombre);
+        if (previa >= 0 && Es(p[previa], "AS") && !t.alias.contains(minuscula))
+            t.alias.insert(minuscula, nombre);
         if (Es(pieza, "IFNULL")) {
             sql += QStringLiteral("COALESCE");
         } else if (Es(pieza, "LIKE")) {

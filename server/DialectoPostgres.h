@@ -28,8 +28,10 @@ enum class Catalogo;
 
 struct TraduccionPostgres {
     QString sql;
-    // Lower case → as written, for the result's columns.
+    // Lower case → as written, for the result's columns: every name of the statement, and the
+    // names it gives after AS (these win over a table column's declared spelling).
     QHash<QString, QString> nombres;
+    QHash<QString, QString> alias;
     // An INSERT into a table with a generated key: "emp.tabla", its key column, and whether the
     // statement gives the key itself (the key's counter must then be moved past it).
     QString tablaContador;

@@ -50,7 +50,7 @@ public:
     Tabla correr(const QString& sql, const QVariantList& valores) override
     {
         Preparada& p = preparada(sql);
-        Tabla t = con_.ejecutarPreparada(p.nombre, valores, &p.traduccion.nombres);
+        Tabla t = con_.ejecutarPreparada(p.nombre, valores, &p.traduccion.nombres, &p.traduccion.alias);
         despuesDeInsertar(p.traduccion, t);
         return t;
     }
@@ -58,7 +58,7 @@ public:
     Tabla unaVez(const QString& sql) override
     {
         const TraduccionPostgres tr = Traducir(sql, catalogo_);
-        Tabla t = con_.ejecutar(tr.sql, {}, &tr.nombres);
+        Tabla t = con_.ejecutar(tr.sql, {}, &tr.nombres, &tr.alias);
         despuesDeInsertar(tr, t);
         return t;
     }

@@ -161,7 +161,8 @@ QByteArray ConexionPostgres::Texto(const QVariant& v, bool* nulo)
     }
 }
 
-Tabla ConexionPostgres::leer(PGresult* resultado, const QString& sql, const QHash<QString, QString>* nombres)
+Tabla ConexionPostgres::leer(PGresult* resultado, const QString& sql, const QHash<QString, QString>* nombres,
+                             const QHash<QString, QString>* alias)
 {
     Resultado r(resultado);
     const ExecStatusType estado = PQresultStatus(r.get());
@@ -178,10 +179,13 @@ Tabla ConexionPostgres::leer(PGresult* resultado, const QString& sql, const QHas
         tipos[c] = PQftype(r.get(), c);
         const Oid tabla = PQftable(r.get(), c);
         expresion[c] = tabla == InvalidOid;
-        // A column of a table is named as the schema declares it (as SQLite does); a computed
-        // one as the statement writes it, else as the schema declares it anywhere.
+        // A name given after AS as written; a column of a table as the schema declares it (as
+        // SQLite does); a computed one as the statement writes it, else as the schema declares
+        // it anywhere.
         QString nombrado;
-        if (nombres) {
+        if (alias)
+            nombrado = alias->value(nombre);
+        if (nombres && nombrado.isEmpty()) {
             if (tabla != InvalidOid)
                 nombrado = ColumnaDeclarada(tablaDe(tabla), nombre);
             if (nombrado.isEmpty())
@@ -236,12 +240,13 @@ struct Valores {
 };
 } // namespace
 
-Tabla ConexionPostgres::ejecutar(const QString& sql, const QVariantList& valores, const QHash<QString, QString>* nombres)
+Tabla ConexionPostgres::ejecutar(const QString& sql, const QVariantList& valores, const QHash<QString, QString>* nombres,
+                                 const QHash<QString, QString>* alias)
 {
     const Valores v(valores);
     return leer(PQexecParams(con_, sql.toUtf8().constData(), int(valores.size()), nullptr, v.punteros.data(), nullptr,
                              nullptr, 0),
-                sql, nombres);
+                sql, nombres, alias);
 }
 
 void ConexionPostgres::preparar(const QByteArray& nombre, const QString& sql)
@@ -250,11 +255,11 @@ void ConexionPostgres::preparar(const QByteArray& nombre, const QString& sql)
 }
 
 Tabla ConexionPostgres::ejecutarPreparada(const QByteArray& nombre, const QVariantList& valores,
-                                          const QHash<QString, QString>* nombres)
+                                          const QHash<QString, QString>* nombres, const QHash<QString, QString>* alias)
 {
     const Valores v(valores);
     return leer(PQexecPrepared(con_, nombre.constData(), int(valores.size()), v.punteros.data(), nullptr, nullptr, 0),
-                QString(), nombres);
+                QString(), nombres, alias);
 }
 
 void ConexionPostgres::script(const QString& sql)

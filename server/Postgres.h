@@ -27,11 +27,13 @@ public:
 
     // One statement with its values (text, or Null), not prepared. `nombres` gives the result
     // columns their spelling (lower case → as written); unknown ones keep the server's.
-    Tabla ejecutar(const QString& sql, const QVariantList& valores = {}, const QHash<QString, QString>* nombres = nullptr);
+    // `alias`, the names the statement gives after AS, win over a table column's spelling.
+    Tabla ejecutar(const QString& sql, const QVariantList& valores = {}, const QHash<QString, QString>* nombres = nullptr,
+                   const QHash<QString, QString>* alias = nullptr);
     // A statement prepared once under `nombre`, then run with values.
     void preparar(const QByteArray& nombre, const QString& sql);
     Tabla ejecutarPreparada(const QByteArray& nombre, const QVariantList& valores,
-                            const QHash<QString, QString>* nombres = nullptr);
+                            const QHash<QString, QString>* nombres = nullptr, const QHash<QString, QString>* alias = nullptr);
     // Several statements as they stand.
     void script(const QString& sql);
     // Rows the last statement changed.
@@ -48,7 +50,8 @@ public:
     static QByteArray Texto(const QVariant& valor, bool* nulo);
 
 private:
-    Tabla leer(::pg_result* resultado, const QString& sql, const QHash<QString, QString>* nombres);
+    Tabla leer(::pg_result* resultado, const QString& sql, const QHash<QString, QString>* nombres,
+               const QHash<QString, QString>* alias = nullptr);
     // The table a result column comes from, "esquema.tabla"; empty for a computed one.
     QString tablaDe(unsigned oid);
     pg_conn* con_ = nullptr;

@@ -90,6 +90,13 @@ const QList<QPair<const char*, const char*>>& ComandosDelPrograma()
         {"nota de credito",
          "Exec zevSetCobrosRecibos @Opcion='11',@Numero=0,@Cxc_transaccion='NC',@Fecha='2026-12-01',@IdCliente='00001',"
          "@IdMoneda='GTQ',@Valor=1500.5,@IdUsuario='cajero',@Concepto='1',@Descripcion='',@felSerie='A1B2',@felNumero='77'"},
+        // Rejected cheques, both variants.
+        {"cheques a rechazar", "Exec zevGetRechazados @OPCION='A', @CLIENTE='00001'"},
+        {"detalle del cheque", "Exec zevChequeRechazado @OPCION=1, @Idtabla=1"},
+        {"rechazo", "Exec zevChequeRechazado @Opcion = 2,@IdTabla=1,@Fecha='2026-12-01',@IdMotivo=1,@NumeroBanco=4455,@NumeroCobro=0,@IdUsuario='sys'"},
+        {"cheques a rechazar sap", "Exec zevGetSapRechazados @OPCION=1, @IdCLIENTE='00001'"},
+        {"detalle del cheque sap", "Exec zevGetSapRechazados @OPCION=2, @Idtabla=1"},
+        {"rechazo sap", "Exec zevSetSapRechazados @Opcion = 1,@IdTabla=1,@Fecha='2026-12-01',@IdMotivo=1,@NumeroBanco='4455',@IdUsuario='sys'"},
         // Reversals.
         {"tipos a revertir", "Exec zevGetCobrosTransaccionesCxC @IdUsuario='cajero', @Opcion='05'"},
         {"documento a revertir", "Exec zevGetCxCReversiones @Opcion='01', @CxCTransaccion='RC', @Numero=1001"},

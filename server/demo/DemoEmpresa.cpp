@@ -99,6 +99,7 @@ const TipoDemo Tipos[] = {
     {"NC", "Nota de Credito", "A", "N", 1, "GTQ", "NC", "S"},
     {"ND", "Nota de Debito", "C", "D", 1, "GTQ", "ND", "S"},
     {"NA", "Nota de Abono", "A", "A", 1, "GTQ", "NA", "N"},
+    {"CHR", "Cheques Rechazados", "C", "D", 1, "GTQ", "CHR", "N"},
 };
 
 void TiposDeTransaccion(Sesion& s, const QString& ahora)

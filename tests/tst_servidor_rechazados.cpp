@@ -1,0 +1,162 @@
+// Rejected cheques on the company server, both variants: which cheques can be rejected, the
+// client charged again with exactly the cheque's total, the bank's movements, a cheque rejected
+// only once, and refusals that change nothing.
+#include "ReciboPrueba.h"
+#include "ServidorPrueba.h"
+
+#include "server/Documentos.h"
+#include "server/Sesion.h"
+
+#include <QDate>
+#include <QTest>
+
+class TstServidorRechazados : public QObject {
+    Q_OBJECT
+    std::unique_ptr<ServidorPrueba> srv;
+    std::unique_ptr<servidor::Sesion> s;
+
+    QString error(const QString& comando) { return s->ejecutar(comando).valor(0, QStringLiteral("Error")).toString(); }
+    // What the client owes in quetzales.
+    double debe() { return s->valor(QStringLiteral("SELECT SUM(Saldo) FROM emp.CXC_DOCUMENTOS WHERE IdCliente = '00001' AND Tipo = 'C'")).toDouble(); }
+    QString estado()
+    {
+        QStringList partes;
+        for (const char* sql : {"SELECT COUNT(*), SUM(Saldo) FROM emp.CXC_DOCUMENTOS", "SELECT COUNT(*) FROM emp.BANCOS_MOVIMIENTOS",
+                                "SELECT SUM(Rechazado) FROM emp.RECIBOS_CHEQUES"})
+            for (const QVariant& v : s->consulta(QString::fromLatin1(sql)).filas.value(0))
+                partes << v.toString();
+        return partes.join(QLatin1Char(' '));
+    }
+    static QString hoy() { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
+    static QString registro(int cheque, const QString& fecha, const QString& numeroBanco = QStringLiteral("4455"), const QString& cobro = QStringLiteral("0"))
+    {
+        return QStringLiteral("Exec zevChequeRechazado @Opcion = 2,@IdTabla=%1,@Fecha='%2',@IdMotivo=1,@NumeroBanco=%3,@NumeroCobro=%4,"
+                              "@IdUsuario='cajero'")
+            .arg(cheque)
+            .arg(fecha, numeroBanco, cobro);
+    }
+
+private slots:
+    // Receipt RC-101 (deposited in deposit 50, account 7) with cheque 11 of 300.00 and cheque 12
+    // of 150.00; receipt RC-102 (not deposited) with cheque 13; the charge series CHR.
+    void init()
+    {
+        srv = std::make_unique<ServidorPrueba>();
+        SembrarRecibos(*srv);
+        srv->sistema(QStringLiteral(
+            "INSERT INTO CXC_TRANSACCIONES (CODIGO, DESCRIPCION, Tipo, TipoCorrelativo, Correlativo, IdMoneda, TIPO2, FORMA)"
+            "  VALUES ('CHR', 'CHEQUES RECHAZADOS', 'C', 'A', 0, 'GTQ', 'D', 2);"
+            "INSERT INTO CXC_MOTIVOS_RECHAZOS (IdMotivo_Rechazo, Descripcion) VALUES (1, 'Fondos insuficientes');"));
+        srv->empresa(QStringLiteral(
+            "INSERT INTO BANCOS_MOVIMIENTOS (IdTabla, Transaccion, IdBancoCuenta, Numero, Fecha, IdMoneda, Valor, Estado, FechaCrea) "
+            "  VALUES (50, 'DEPOSITO', 7, '998877', '2026-12-01', 'GTQ', 450, 'P', '2026-12-01 09:00:00');"
+            "INSERT INTO CXC_DOCUMENTOS (CXC_Transaccion, Numero, Tipo, IdCliente, Fecha, Vence, IdMoneda, Valor, Saldo, FechaCrea)"
+            "  VALUES ('RC', 101, 'A', '00001', '2026-12-01', '2026-12-01', 'GTQ', 450, 450, '2026-12-01 08:00:00'),"
+            "         ('RC', 102, 'A', '00001', '2026-12-02', '2026-12-02', 'GTQ', 80, 80, '2026-12-02 08:00:00');"
+            "INSERT INTO RECIBOS (CXC_Transaccion, Numero, TasaConta, Efectivo, Cheques, IdMovBanco) VALUES ('RC', 101, 1, 0, 450, 50), ('RC', 102, 1, 0, 80, NULL);"
+            "INSERT INTO RECIBOS_CHEQUES (IdTabla, CXC_Transaccion, Numero, IdMoneda, Banco, Numero_Ex, Valor, Tasa, Total) VALUES "
+            "  (11, 'RC', 101, 'GTQ', 'Banrural', '000123', 300, 1, 300), (12, 'RC', 101, 'GTQ', 'Banco Industrial', '000777', 150, 1, 150),"
+            "  (13, 'RC', 102, 'GTQ', 'Banrural', '000555', 80, 1, 80);"));
+        s = std::make_unique<servidor::Sesion>(srv->carpeta(), servidor::Catalogo::Sistema);
+    }
+    void cleanup()
+    {
+        s.reset();
+        srv.reset();
+    }
+
+    // Only deposited cheques not yet rejected are listed, in both variants; the detail names the
+    // deposit, or none.
+    void chequesYDetalle()
+    {
+        const auto lista = [this](const QString& comando) {
+            QStringList r;
+            for (const auto& f : s->ejecutar(comando).filas)
+                r << f[0].toString() + QLatin1Char('|') + f[6].toString() + QLatin1Char('|') + f[8].toString();
+            return r;
+        };
+        const QStringList esperados{QStringLiteral("11|000123|300"), QStringLiteral("12|000777|150")};
+        QCOMPARE(lista(QStringLiteral("Exec zevGetRechazados @OPCION='A', @CLIENTE='00001'")), esperados);
+        QCOMPARE(lista(QStringLiteral("Exec zevGetSapRechazados @OPCION=1, @IdCLIENTE='00001'")), esperados);
+        QCOMPARE(lista(QStringLiteral("Exec zevGetRechazados @OPCION='A', @CLIENTE=''")), QStringList());
+
+        const servidor::Tabla detalle = s->ejecutar(QStringLiteral("Exec zevChequeRechazado @OPCION=1, @Idtabla=11"));
+        QCOMPARE(detalle.columnas, (QStringList{QStringLiteral("Banco"), QStringLiteral("Numero_ex"), QStringLiteral("Moneda"),
+                                                QStringLiteral("Valor"), QStringLiteral("BancoDeposito"), QStringLiteral("CUENTA"),
+                                                QStringLiteral("Numero"), QStringLiteral("FECHA")}));
+        QCOMPARE(detalle.valor(0, QStringLiteral("BancoDeposito")).toString(), QStringLiteral("Banco Industrial"));
+        QCOMPARE(detalle.valor(0, QStringLiteral("CUENTA")).toString(), QStringLiteral("001-123456"));
+        QCOMPARE(detalle.valor(0, QStringLiteral("Numero")).toString(), QStringLiteral("998877"));
+        const servidor::Tabla sinDeposito = s->ejecutar(QStringLiteral("Exec zevGetSapRechazados @OPCION=2, @Idtabla=13"));
+        QVERIFY(!sinDeposito.valor(0, QStringLiteral("BancoDeposito")).isValid());
+    }
+
+    // The rejection charges the client with exactly the cheque's total, records the voucher and
+    // the fee on the deposit's account, and the cheque leaves the list; a second rejection is
+    // refused unchanged.
+    void rechazo()
+    {
+        const double antes = debe();
+        QCOMPARE(error(registro(11, hoy(), QStringLiteral("4455"), QStringLiteral("4456"))), QString());
+        QCOMPARE(debe(), antes + 300.0);
+        const servidor::Tabla cargo =
+            s->consulta(QStringLiteral("SELECT Numero, Valor, Saldo, Fecha FROM emp.CXC_DOCUMENTOS WHERE CXC_Transaccion = 'CHR'"));
+        QCOMPARE(cargo.filas.size(), 1);
+        QCOMPARE(cargo.valor(0, QStringLiteral("Numero")).toLongLong(), 1);
+        QCOMPARE(cargo.valor(0, QStringLiteral("Saldo")).toDouble(), 300.0);
+        const servidor::Tabla movimientos = s->consulta(QStringLiteral(
+            "SELECT Numero, Valor, IdBancoCuenta FROM emp.BANCOS_MOVIMIENTOS WHERE Transaccion = 'NOTA DE DEBITO' ORDER BY Numero"));
+        QCOMPARE(movimientos.filas.size(), 2);
+        QCOMPARE(movimientos.valor(0, QStringLiteral("Numero")).toString(), QStringLiteral("4455"));
+        QCOMPARE(movimientos.valor(0, QStringLiteral("Valor")).toDouble(), 300.0);
+        QCOMPARE(movimientos.valor(0, QStringLiteral("IdBancoCuenta")).toLongLong(), 7);
+        QCOMPARE(movimientos.valor(1, QStringLiteral("Numero")).toString(), QStringLiteral("4456"));
+        QCOMPARE(s->ejecutar(QStringLiteral("Exec zevGetRechazados @OPCION='A', @CLIENTE='00001'")).filas.size(), 1);
+        QCOMPARE(servidor::DescuadresDelLibro(*s), QStringList());
+
+        const QString despues = estado();
+        QCOMPARE(error(registro(11, hoy())),
+                 QStringLiteral("El cheque 000123 del banco Banrural del recibo RC-101 ya fue rechazado el %1")
+                     .arg(QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"))));
+        QCOMPARE(estado(), despues);
+
+        // The SAP variant: no fee movement.
+        QCOMPARE(error(QStringLiteral("Exec zevSetSapRechazados @Opcion = 1,@IdTabla=12,@Fecha='%1',@IdMotivo=1,@NumeroBanco='4457',"
+                                      "@IdUsuario='cajero'")
+                           .arg(hoy())),
+                 QString());
+        QCOMPARE(debe(), antes + 450.0);
+        QCOMPARE(s->valor(QStringLiteral("SELECT COUNT(*) FROM emp.BANCOS_MOVIMIENTOS WHERE Transaccion = 'NOTA DE DEBITO'")).toInt(), 3);
+    }
+
+    void rechazos_data()
+    {
+        QTest::addColumn<QString>("comando");
+        QTest::addColumn<QString>("error");
+        const QString manana = QDate::currentDate().addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+        QTest::newRow("manana") << registro(11, manana) << "La fecha de rechazo no puede ser mayor a la fecha de hoy";
+        QTest::newRow("fecha invalida") << registro(11, QStringLiteral("2026-02-30")) << "El valor '2026-02-30' del parámetro @Fecha no es una fecha";
+        QTest::newRow("sin numero de banco") << registro(11, hoy(), QStringLiteral("0")) << "Debe indicar el numero de movimiento bancario";
+        QTest::newRow("no depositado") << registro(13, hoy()) << "El cheque 000555 del banco Banrural del recibo RC-102 no fue depositado";
+        QTest::newRow("no existe") << registro(99, hoy()) << "No existe el cheque 99";
+        QTest::newRow("motivo inexistente") << QString(registro(11, hoy())).replace(QStringLiteral("@IdMotivo=1"), QStringLiteral("@IdMotivo=9"))
+                                            << "Debe seleccionar un motivo";
+    }
+    void rechazos()
+    {
+        QFETCH(QString, comando);
+        QFETCH(QString, error);
+        const QString antes = estado();
+        QString obtenido;
+        try {
+            obtenido = this->error(comando);
+        } catch (const servidor::ErrorServidor& e) {
+            obtenido = e.texto();
+        }
+        QCOMPARE(obtenido, error);
+        QCOMPARE(estado(), antes);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstServidorRechazados)
+#include "tst_servidor_rechazados.moc"
