@@ -5,6 +5,7 @@
 #include "catalogs/frmCat_MotivosReversiones.h"
 #include "kit/Pantallas.h"
 #include "receipts/frmMov_CxCReversiones.h"
+#include "receipts/frmMov_Rechazados01.h"
 #include "receipts/frmMov_Recibos.h"
 
 #include <QHash>
@@ -31,6 +32,7 @@ const QHash<QString, OpcionMenu>& Tabla()
         {QStringLiteral("KC3"), Abre<frmCat_MotivosReversiones>()},
         {QStringLiteral("KM1"), Abre<frmMov_CxCReversiones>()},
         {QStringLiteral("KM2"), Abre<frmMov_Recibos>()},
+        {QStringLiteral("KM5"), Abre<frmMov_Rechazados01>()},
         {QStringLiteral("KM4"), Tarea(&frmMenu::CargarAbonosExcel)},
         {QStringLiteral("ZZZ"), Abre<frmSys_Password>(true)},
     };
