@@ -198,74 +198,116 @@ qint64 Depositar(Sesion& s, const Parametros& p, const QString& recibo, const QS
                                  usuario});
 }
 
+// What a new credit document (a receipt, a credit note) is stored with, read and checked the
+// same way for both; each kind names itself in its refusals.
+struct NuevoCredito {
+    QString serie;
+    Serie datos;
+    qint64 numero = 0;
+    QString usuario;
+    QString fecha;
+    Tabla cliente;   // CODIGO, IDVENDEDOR
+    qint64 valor = 0;
+    qint64 concepto = 0;
+};
+
+struct NombresCredito {
+    const char* documento;   // "R" receipts, "N" credit notes
+    QString serieDe;         // "de recibos de caja"
+    QString elDocumento;     // "el recibo"
+    QString delDocumento;    // "del recibo"
+    QString losDocumentos;   // "Los recibos"
+    QString sinValor;
+    QString valor;           // "El valor del recibo"
+};
+
+// The header of a new credit document; a Negativa names what is wrong.
+NuevoCredito LeerNuevoCredito(Sesion& s, const Parametros& p, const NombresCredito& n)
+{
+    NuevoCredito c;
+    c.serie = SerieDe(p);
+    c.datos = LeerSerie(s, c.serie);
+    if (!c.datos.existe)
+        throw Negativa{QStringLiteral("La serie %1 no existe").arg(c.serie)};
+    if (c.datos.documento != QLatin1String(n.documento))
+        throw Negativa{QStringLiteral("La serie %1 no es %2").arg(c.serie, n.serieDe)};
+    // In an automatic series the number the cashier was shown is provisional: the document takes
+    // the next free number now, which is that one unless another cashier stored it meanwhile.
+    c.numero = c.datos.manual ? NumeroDe(p) : SiguienteLibre(s, c.serie, c.datos);
+    if (c.numero <= 0)
+        throw Negativa{QStringLiteral("Falta el número %1").arg(n.delDocumento)};
+    const Documento usado = LeerDocumento(s, c.serie, c.numero);
+    if (usado.existe)
+        throw Negativa{QStringLiteral("El número %1 ya fue usado: %2 lo grabó el %3. Ingrese otro número.")
+                           .arg(NombreDocumento(c.serie, c.numero), usado.usuario, usado.creado.toString(QStringLiteral("dd-MM-yyyy HH:mm")))};
+    c.usuario = p.texto(QStringLiteral("IdUsuario")).trimmed();
+    if (c.usuario.isEmpty())
+        throw Negativa{QStringLiteral("Falta el usuario que graba %1").arg(n.elDocumento)};
+    c.fecha = p.fecha(QStringLiteral("Fecha"));
+    if (c.fecha.isEmpty())
+        throw Negativa{QStringLiteral("Ingrese una fecha Válida")};
+    const QString cliente = p.texto(QStringLiteral("IdCliente")).trimmed();
+    c.cliente = s.consulta(QStringLiteral("SELECT CODIGO, IDVENDEDOR FROM sis.CLIENTES WHERE CODIGO = ?"), {cliente});
+    if (c.cliente.filas.isEmpty())
+        throw Negativa{QStringLiteral("El cliente %1 no existe").arg(cliente)};
+    const QString moneda = p.texto(QStringLiteral("IdMoneda")).trimmed();
+    if (moneda.compare(c.datos.moneda, Qt::CaseInsensitive) != 0)
+        throw Negativa{QStringLiteral("%1 de la serie %2 son en %3, no en %4").arg(n.losDocumentos, c.serie, c.datos.moneda, moneda)};
+    c.valor = MontoParametro(p, "Valor", n.valor);
+    if (c.valor <= 0)
+        throw Negativa{n.sinValor};
+    bool conceptoNumerico = false;
+    c.concepto = p.texto(QStringLiteral("Concepto")).trimmed().toLongLong(&conceptoNumerico);
+    if (!conceptoNumerico ||
+        !s.valor(QStringLiteral("SELECT Codigo FROM emp.CAJAS_CONCEPTOS WHERE Codigo = ? AND Activo = 1"), {c.concepto}).isValid())
+        throw Negativa{QStringLiteral("Debe seleccionar un concepto")};
+    return c;
+}
+
+// Writes the ledger document of a new credit and answers the number it took; the series' last
+// number lives in the other catalog and is noted once the command is stored.
+Tabla GrabarCredito(Sesion& s, const Parametros& p, const NuevoCredito& c, const QString& felSerie, const QString& felNumero)
+{
+    s.modificar(QStringLiteral("INSERT INTO emp.CXC_DOCUMENTOS (CXC_Transaccion, Numero, Tipo, IdCliente, Fecha, Vence, IdMoneda, Valor, Saldo, "
+                               "Descripcion, IdConcepto, IdVendedor, FelSerie, FelNumero, IdUsuarioCrea, FechaCrea) "
+                               "VALUES (?, ?, 'A', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {c.serie, c.numero, c.cliente.valor(0, QStringLiteral("CODIGO")), c.fecha, c.fecha, c.datos.moneda, Monto(c.valor),
+                 Monto(c.valor), p.texto(QStringLiteral("Descripcion")), c.concepto, c.cliente.valor(0, QStringLiteral("IDVENDEDOR")), felSerie,
+                 felNumero, c.usuario, Sesion::Ahora()});
+    // The number the document was stored under (in an automatic series, maybe not the one sent).
+    Tabla r = Fila({{QStringLiteral("Error"), QString()}, {QStringLiteral("Numero"), c.numero}});
+    r.trasConfirmar << [serie = c.serie, numero = c.numero](Sesion& sesion) { AnotarNumero(sesion, serie, numero); };
+    return r;
+}
+
 // zevSetCobrosRecibos '01': stores a new receipt.
 Tabla GrabarRecibo(Sesion& s, const Parametros& p)
 {
-    const QString serie = SerieDe(p);
-    const Serie datos = LeerSerie(s, serie);
-    if (!datos.existe)
-        return Rechazo(QStringLiteral("La serie %1 no existe").arg(serie));
-    if (datos.documento != QLatin1String("R"))
-        return Rechazo(QStringLiteral("La serie %1 no es de recibos de caja").arg(serie));
-    // In an automatic series the number the cashier was shown is provisional: the receipt takes
-    // the next free number now, which is that one unless another cashier stored it meanwhile.
-    const qint64 numero = datos.manual ? NumeroDe(p) : SiguienteLibre(s, serie, datos);
-    const QString recibo = NombreDocumento(serie, numero);
-    if (numero <= 0)
-        return Rechazo(QStringLiteral("Falta el número del recibo"));
-    const Documento usado = LeerDocumento(s, serie, numero);
-    if (usado.existe)
-        return Rechazo(QStringLiteral("El número %1 ya fue usado: %2 lo grabó el %3. Ingrese otro número.")
-                           .arg(recibo, usado.usuario, usado.creado.toString(QStringLiteral("dd-MM-yyyy HH:mm"))));
-    const QString usuario = p.texto(QStringLiteral("IdUsuario")).trimmed();
-    if (usuario.isEmpty())
-        return Rechazo(QStringLiteral("Falta el usuario que graba el recibo"));
-    const QString fecha = p.fecha(QStringLiteral("Fecha"));
-    if (fecha.isEmpty())
-        return Rechazo(QStringLiteral("Ingrese una fecha Válida"));
-    const QString cliente = p.texto(QStringLiteral("IdCliente")).trimmed();
-    const Tabla c = s.consulta(QStringLiteral("SELECT CODIGO, IDVENDEDOR FROM sis.CLIENTES WHERE CODIGO = ?"), {cliente});
-    if (c.filas.isEmpty())
-        return Rechazo(QStringLiteral("El cliente %1 no existe").arg(cliente));
-    const QString moneda = p.texto(QStringLiteral("IdMoneda")).trimmed();
-    if (moneda.compare(datos.moneda, Qt::CaseInsensitive) != 0)
-        return Rechazo(QStringLiteral("Los recibos de la serie %1 son en %2, no en %3").arg(serie, datos.moneda, moneda));
-    const qint64 valor = MontoParametro(p, "Valor", QStringLiteral("El valor del recibo"));
-    if (valor <= 0)
-        return Rechazo(QStringLiteral("No se puede ingresar un recibo sin valor"));
+    const NuevoCredito c = LeerNuevoCredito(s, p,
+                                            {"R", QStringLiteral("de recibos de caja"), QStringLiteral("el recibo"), QStringLiteral("del recibo"),
+                                             QStringLiteral("Los recibos"),
+                                             QStringLiteral("No se puede ingresar un recibo sin valor"), QStringLiteral("El valor del recibo")});
     const qint64 efectivo = MontoParametro(p, "Efectivo", QStringLiteral("El efectivo del recibo"));
     const qint64 cheques = MontoParametro(p, "Cheques", QStringLiteral("Los cheques del recibo"));
     if (efectivo < 0 || cheques < 0)
         return Rechazo(QStringLiteral("El efectivo y los cheques del recibo no pueden ser negativos"));
-    if (efectivo > valor)
-        return Rechazo(QStringLiteral("El efectivo (%1) no puede ser mayor que el valor del recibo (%2)").arg(TextoMonto(efectivo), TextoMonto(valor)));
-    bool conceptoNumerico = false;
-    const qint64 concepto = p.texto(QStringLiteral("Concepto")).trimmed().toLongLong(&conceptoNumerico);
-    if (!conceptoNumerico ||
-        !s.valor(QStringLiteral("SELECT Codigo FROM emp.CAJAS_CONCEPTOS WHERE Codigo = ? AND Activo = 1"), {concepto}).isValid())
-        return Rechazo(QStringLiteral("Debe seleccionar un concepto"));
+    if (efectivo > c.valor)
+        return Rechazo(QStringLiteral("El efectivo (%1) no puede ser mayor que el valor del recibo (%2)").arg(TextoMonto(efectivo), TextoMonto(c.valor)));
     const QString boleta = BoletaNumerica(p);
+    const QString recibo = NombreDocumento(c.serie, c.numero);
 
     const QVariant movimiento =
-        Marcado(p, "NuevaBoleta") ? QVariant(Depositar(s, p, recibo, datos.moneda, valor, efectivo, usuario, boleta)) : QVariant();
-    const QString ahora = Sesion::Ahora();
-    s.modificar(QStringLiteral("INSERT INTO emp.CXC_DOCUMENTOS (CXC_Transaccion, Numero, Tipo, IdCliente, Fecha, Vence, IdMoneda, Valor, Saldo, "
-                               "Descripcion, IdConcepto, IdVendedor, IdUsuarioCrea, FechaCrea) VALUES (?, ?, 'A', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {serie, numero, c.valor(0, QStringLiteral("CODIGO")), fecha, fecha, datos.moneda, Monto(valor), Monto(valor),
-                 p.texto(QStringLiteral("Descripcion")), concepto, c.valor(0, QStringLiteral("IDVENDEDOR")), usuario, ahora});
+        Marcado(p, "NuevaBoleta") ? QVariant(Depositar(s, p, recibo, c.datos.moneda, c.valor, efectivo, c.usuario, boleta)) : QVariant();
+    Tabla r = GrabarCredito(s, p, c, QString(), QString());
     const qint64 cuenta = p.entero(QStringLiteral("IdBancoCuenta"));
     const QString fechaBoleta = p.fecha(QStringLiteral("FechaBoleta"));
     s.modificar(QStringLiteral("INSERT INTO emp.RECIBOS (CXC_Transaccion, Numero, IdBancoCuenta, Boleta, BoletaString, FechaBoleta, TasaConta, "
                                "Efectivo, Cheques, NuevaBoleta, IgnoraBoleta, IdMovBanco) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {serie, numero, cuenta > 0 ? QVariant(cuenta) : QVariant(), boleta.isEmpty() ? QVariant() : QVariant(boleta),
+                {c.serie, c.numero, cuenta > 0 ? QVariant(cuenta) : QVariant(), boleta.isEmpty() ? QVariant() : QVariant(boleta),
                  p.texto(QStringLiteral("BoletaString")).trimmed(), fechaBoleta.isEmpty() ? QVariant() : QVariant(fechaBoleta),
                  TasaParametro(p, "TasaConta", QStringLiteral("La tasa contable")), Monto(efectivo), Monto(cheques),
                  Marcado(p, "NuevaBoleta") ? QStringLiteral("S") : QStringLiteral("N"),
                  Marcado(p, "IgnoraBoleta") ? QStringLiteral("S") : QStringLiteral("N"), movimiento});
-    // The number the receipt was stored under (in an automatic series, maybe not the one sent).
-    Tabla r = Fila({{QStringLiteral("Error"), QString()}, {QStringLiteral("Numero"), numero}});
-    // The series' last number lives in the other catalog: it is noted once the receipt is stored.
-    r.trasConfirmar << [serie, numero](Sesion& sesion) { AnotarNumero(sesion, serie, numero); };
     return r;
 }
 
@@ -274,54 +316,15 @@ Tabla GrabarRecibo(Sesion& s, const Parametros& p)
 // electronic document it refers to; numbered as receipts are.
 Tabla GrabarNota(Sesion& s, const Parametros& p)
 {
-    const QString serie = SerieDe(p);
-    const Serie datos = LeerSerie(s, serie);
-    if (!datos.existe)
-        return Rechazo(QStringLiteral("La serie %1 no existe").arg(serie));
-    if (datos.documento != QLatin1String("N"))
-        return Rechazo(QStringLiteral("La serie %1 no es de notas de crédito").arg(serie));
-    const qint64 numero = datos.manual ? NumeroDe(p) : SiguienteLibre(s, serie, datos);
-    const QString nota = NombreDocumento(serie, numero);
-    if (numero <= 0)
-        return Rechazo(QStringLiteral("Falta el número de la nota"));
-    const Documento usado = LeerDocumento(s, serie, numero);
-    if (usado.existe)
-        return Rechazo(QStringLiteral("El número %1 ya fue usado: %2 lo grabó el %3. Ingrese otro número.")
-                           .arg(nota, usado.usuario, usado.creado.toString(QStringLiteral("dd-MM-yyyy HH:mm"))));
-    const QString usuario = p.texto(QStringLiteral("IdUsuario")).trimmed();
-    if (usuario.isEmpty())
-        return Rechazo(QStringLiteral("Falta el usuario que graba la nota"));
-    const QString fecha = p.fecha(QStringLiteral("Fecha"));
-    if (fecha.isEmpty())
-        return Rechazo(QStringLiteral("Ingrese una fecha Válida"));
-    const QString cliente = p.texto(QStringLiteral("IdCliente")).trimmed();
-    const Tabla c = s.consulta(QStringLiteral("SELECT CODIGO, IDVENDEDOR FROM sis.CLIENTES WHERE CODIGO = ?"), {cliente});
-    if (c.filas.isEmpty())
-        return Rechazo(QStringLiteral("El cliente %1 no existe").arg(cliente));
-    const QString moneda = p.texto(QStringLiteral("IdMoneda")).trimmed();
-    if (moneda.compare(datos.moneda, Qt::CaseInsensitive) != 0)
-        return Rechazo(QStringLiteral("Las notas de la serie %1 son en %2, no en %3").arg(serie, datos.moneda, moneda));
-    const qint64 valor = MontoParametro(p, "Valor", QStringLiteral("El valor de la nota"));
-    if (valor <= 0)
-        return Rechazo(QStringLiteral("No se puede ingresar un documento sin valor"));
-    bool conceptoNumerico = false;
-    const qint64 concepto = p.texto(QStringLiteral("Concepto")).trimmed().toLongLong(&conceptoNumerico);
-    if (!conceptoNumerico ||
-        !s.valor(QStringLiteral("SELECT Codigo FROM emp.CAJAS_CONCEPTOS WHERE Codigo = ? AND Activo = 1"), {concepto}).isValid())
-        return Rechazo(QStringLiteral("Debe seleccionar un concepto"));
+    const NuevoCredito c = LeerNuevoCredito(s, p,
+                                            {"N", QStringLiteral("de notas de crédito"), QStringLiteral("la nota"), QStringLiteral("de la nota"),
+                                             QStringLiteral("Las notas"),
+                                             QStringLiteral("No se puede ingresar un documento sin valor"), QStringLiteral("El valor de la nota")});
     const QString felSerie = p.texto(QStringLiteral("felSerie")).trimmed();
     const QString felNumero = p.texto(QStringLiteral("felNumero")).trimmed();
     if (felSerie.size() > 50 || felNumero.size() > 50)
         return Rechazo(QStringLiteral("La serie y el número del documento de referencia tienen a lo más 50 caracteres"));
-    s.modificar(QStringLiteral("INSERT INTO emp.CXC_DOCUMENTOS (CXC_Transaccion, Numero, Tipo, IdCliente, Fecha, Vence, IdMoneda, Valor, Saldo, "
-                               "Descripcion, IdConcepto, IdVendedor, FelSerie, FelNumero, IdUsuarioCrea, FechaCrea) "
-                               "VALUES (?, ?, 'A', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {serie, numero, c.valor(0, QStringLiteral("CODIGO")), fecha, fecha, datos.moneda, Monto(valor), Monto(valor),
-                 p.texto(QStringLiteral("Descripcion")), concepto, c.valor(0, QStringLiteral("IDVENDEDOR")), felSerie, felNumero, usuario,
-                 Sesion::Ahora()});
-    Tabla r = Fila({{QStringLiteral("Error"), QString()}, {QStringLiteral("Numero"), numero}});
-    r.trasConfirmar << [serie, numero](Sesion& sesion) { AnotarNumero(sesion, serie, numero); };
-    return r;
+    return GrabarCredito(s, p, c, felSerie, felNumero);
 }
 
 // zevSetCobrosRecibos '02' and '03': one cash or cheque line of a stored receipt.
