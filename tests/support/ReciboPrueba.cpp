@@ -36,3 +36,21 @@ void SembrarRecibos(const ServidorPrueba& srv)
         "  VALUES ('FA', 'FACTURAS SERIE A', 'C', 'A', 700, 'GTQ', 'F', 2);"
         "INSERT INTO CXC_TRANSACCIONES_USUARIOS (CODIGO, USUARIO) VALUES ('RC', 'cajero');"));
 }
+
+void SembrarCheques(const ServidorPrueba& srv)
+{
+    srv.sistema(QStringLiteral(
+        "INSERT INTO CXC_TRANSACCIONES (CODIGO, DESCRIPCION, Tipo, TipoCorrelativo, Correlativo, IdMoneda, TIPO2, FORMA)"
+        "  VALUES ('CHR', 'CHEQUES RECHAZADOS', 'C', 'A', 0, 'GTQ', 'D', 2);"
+        "INSERT INTO CXC_MOTIVOS_RECHAZOS (IdMotivo_Rechazo, Descripcion) VALUES (1, 'Fondos insuficientes'), (2, 'Firma no coincide');"));
+    srv.empresa(QStringLiteral(
+        "INSERT INTO BANCOS_MOVIMIENTOS (IdTabla, Transaccion, IdBancoCuenta, Numero, Fecha, IdMoneda, Valor, Estado, FechaCrea) "
+        "  VALUES (50, 'DEPOSITO', 7, '998877', '2026-12-01', 'GTQ', 450, 'P', '2026-12-01 09:00:00');"
+        "INSERT INTO CXC_DOCUMENTOS (CXC_Transaccion, Numero, Tipo, IdCliente, Fecha, Vence, IdMoneda, Valor, Saldo, FechaCrea)"
+        "  VALUES ('RC', 101, 'A', '00001', '2026-12-01', '2026-12-01', 'GTQ', 450, 450, '2026-12-01 08:00:00'),"
+        "         ('RC', 102, 'A', '00001', '2026-12-02', '2026-12-02', 'GTQ', 80, 80, '2026-12-02 08:00:00');"
+        "INSERT INTO RECIBOS (CXC_Transaccion, Numero, TasaConta, Efectivo, Cheques, IdMovBanco) VALUES ('RC', 101, 1, 0, 450, 50), ('RC', 102, 1, 0, 80, NULL);"
+        "INSERT INTO RECIBOS_CHEQUES (IdTabla, CXC_Transaccion, Numero, IdMoneda, Banco, Numero_Ex, Valor, Tasa, Total) VALUES "
+        "  (11, 'RC', 101, 'GTQ', 'Banrural', '000123', 300, 1, 300), (12, 'RC', 101, 'GTQ', 'Banco Industrial', '000777', 150, 1, 150),"
+        "  (13, 'RC', 102, 'GTQ', 'Banrural', '000555', 80, 1, 80);"));
+}

@@ -8,3 +8,9 @@
 class ServidorPrueba;
 
 void SembrarRecibos(const ServidorPrueba& srv);
+
+// Cheques for the rejection tests, over SembrarRecibos: receipt RC-101 of client 00001, put in
+// deposit 50 (voucher 998877, account 7), with cheques 11 (Banrural 000123, 300.00) and 12
+// (Banco Industrial 000777, 150.00); receipt RC-102 with cheque 13 (80.00), never deposited; the
+// charge series CHR and the rejection reasons 1 and 2.
+void SembrarCheques(const ServidorPrueba& srv);
