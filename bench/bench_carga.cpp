@@ -24,6 +24,7 @@
 #include "data/Respuestas.h"
 #include "server/Demo.h"
 #include "server/Postgres.h"
+#include "bench/BasePostgres.h"
 #include "server/Sesion.h"
 
 #include <QApplication>
@@ -133,17 +134,6 @@ void Conectar(const QString& servidorConexion)
 
 // ----- where the company of a run lives ---------------------------------------------------------
 
-// The base URI with another database in it: "postgresql://host:5432/postgres?x=y" → ".../nombre?x=y".
-QString UriConBase(const QString& base, const QString& nombre)
-{
-    const qsizetype inicio = base.indexOf(QLatin1String("//"));
-    const qsizetype pregunta = base.indexOf(QLatin1Char('?'));
-    const QString opciones = pregunta >= 0 ? base.mid(pregunta) : QString();
-    const QString sinOpciones = pregunta >= 0 ? base.left(pregunta) : base;
-    const qsizetype barra = sinOpciones.indexOf(QLatin1Char('/'), inicio + 2);
-    return (barra >= 0 ? sinOpciones.left(barra) : sinOpciones) + QLatin1Char('/') + nombre + opciones;
-}
-
 // The company prepared once and a fresh copy of it for each run, removed after the run.
 class Lugar {
 public:
@@ -214,7 +204,7 @@ public:
         }
     }
     const char* nombre() const override { return "PostgreSQL"; }
-    QString plantilla() const override { return UriConBase(base_, prefijo_ + QStringLiteral("demo")); }
+    QString plantilla() const override { return servidor::UriConBase(base_, prefijo_ + QStringLiteral("demo")); }
     QString copia(const QString& nombre) override
     {
         // A template must have no sessions open on it.
@@ -238,21 +228,12 @@ private:
         servidor::ConexionPostgres con(base_);
         con.script(QStringLiteral("CREATE DATABASE %1 %2").arg(base, como));
         bases_ << base;
-        return UriConBase(base_, base);
+        return servidor::UriConBase(base_, base);
     }
     QString base_;
     QString prefijo_;
     QStringList bases_;
 };
-
-// The server's settings that decide what a commit waits for: a throwaway cluster runs without
-// them, a company's server with them.
-QString AjustesPostgres(const QString& base)
-{
-    const servidor::Tabla t = servidor::ConexionPostgres(base).ejecutar(
-        QStringLiteral("SELECT current_setting('fsync'), current_setting('synchronous_commit')"));
-    return QStringLiteral("fsync=%1, synchronous_commit=%2").arg(t.filas.value(0).value(0).toString(), t.filas.value(0).value(1).toString());
-}
 
 // ----- the runs of one engine -------------------------------------------------------------------
 

@@ -32,6 +32,7 @@
 #include "server/Demo.h"
 #include "server/Documentos.h"
 #include "server/Postgres.h"
+#include "bench/BasePostgres.h"
 #include "server/Sesion.h"
 
 #include <QCoreApplication>
@@ -114,57 +115,6 @@ int Trabajador(const QString& uri)
     ConexionEmbebida::SoltarReserva();
     return 0;
 }
-
-// ----- the databases ----------------------------------------------------------------------------
-
-// The base URI with another database in it: "postgresql://host:5432/postgres?x=y" → ".../nombre?x=y".
-QString UriConBase(const QString& base, const QString& nombre)
-{
-    const qsizetype inicio = base.indexOf(QLatin1String("//"));
-    const qsizetype pregunta = base.indexOf(QLatin1Char('?'));
-    const QString opciones = pregunta >= 0 ? base.mid(pregunta) : QString();
-    const QString sinOpciones = pregunta >= 0 ? base.left(pregunta) : base;
-    const qsizetype barra = sinOpciones.indexOf(QLatin1Char('/'), inicio + 2);
-    return (barra >= 0 ? sinOpciones.left(barra) : sinOpciones) + QLatin1Char('/') + nombre + opciones;
-}
-
-// A database of the bench, dropped with eliminar() or, if the bench stopped half-way, when the
-// object goes. The first is made from template0 (UTF8, byte-order collation, as a company's
-// database is made); the copies from it as their template.
-class BasePostgres {
-public:
-    BasePostgres(const QString& base, const QString& nombre, const QString& plantilla) : base_(base), nombre_(nombre)
-    {
-        servidor::ConexionPostgres con(base_);
-        con.script(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(nombre_, plantilla));
-        uri_ = UriConBase(base_, nombre_);
-    }
-    ~BasePostgres()
-    {
-        if (!uri_.isEmpty())
-            try {
-                eliminar();
-            } catch (const servidor::ErrorServidor& e) {
-                std::fprintf(stderr, "No se pudo eliminar la base de datos %s: %s\n", qPrintable(nombre_), qPrintable(e.texto()));
-            }
-    }
-    BasePostgres(const BasePostgres&) = delete;
-    BasePostgres& operator=(const BasePostgres&) = delete;
-    const QString& uri() const { return uri_; }
-    const QString& nombre() const { return nombre_; }
-    void eliminar()
-    {
-        ConexionEmbebida::SoltarReserva();
-        servidor::ConexionPostgres con(base_);
-        con.script(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(nombre_));
-        uri_.clear();
-    }
-
-private:
-    QString base_;
-    QString nombre_;
-    QString uri_;
-};
 
 // A client of the bench with its invoice and its receipt.
 struct Cuenta {
@@ -397,14 +347,6 @@ QStringList Comprobar(const QString& uri, const QList<Cuenta>& cuentas, const Co
     return fallas;
 }
 
-// The server's settings that decide what a commit waits for: a throwaway cluster runs without
-// them, a company's server with them.
-QString AjustesPostgres(const QString& base)
-{
-    const servidor::Tabla t = servidor::ConexionPostgres(base).ejecutar(
-        QStringLiteral("SELECT current_setting('fsync'), current_setting('synchronous_commit')"));
-    return QStringLiteral("fsync=%1, synchronous_commit=%2").arg(t.filas.value(0).value(0).toString(), t.filas.value(0).value(1).toString());
-}
 
 struct Mejor {
     double porSegundo = 0;
@@ -434,8 +376,7 @@ int main(int argc, char** argv)
     QString ajustes;
     try {
         ajustes = AjustesPostgres(base);
-        BasePostgres plantilla(base, prefijo + QStringLiteral("demo"),
-                               QStringLiteral("template0 ENCODING 'UTF8' LC_COLLATE 'C.UTF-8' LC_CTYPE 'C.UTF-8'"));
+        BasePostgres plantilla(base, prefijo + QStringLiteral("demo"));
         const QList<Cuenta> cuentas = PrepararEmpresa(plantilla.uri());
         // The planner's statistics, as the server's autovacuum keeps them on a company in use.
         servidor::ConexionPostgres(plantilla.uri()).script(QStringLiteral("ANALYZE"));

@@ -19,6 +19,7 @@
 #include "server/Claves.h"
 #include "server/Demo.h"
 #include "server/Postgres.h"
+#include "bench/BasePostgres.h"
 #include "server/Sesion.h"
 
 #include <QCoreApplication>
@@ -54,58 +55,6 @@ Medida Medir(int veces, const std::function<void(int)>& operacion)
     std::sort(tiempos.begin(), tiempos.end());
     return {tiempos[tiempos.size() / 2], tiempos[tiempos.size() * 9 / 10]};
 }
-
-// ----- a database of the bench's own on PostgreSQL ---------------------------------------------
-
-// The base URI with another database in it: "postgresql://host:5432/postgres?x=y" → ".../nombre?x=y".
-QString UriConBase(const QString& base, const QString& nombre)
-{
-    const qsizetype inicio = base.indexOf(QLatin1String("//"));
-    const qsizetype pregunta = base.indexOf(QLatin1Char('?'));
-    const QString opciones = pregunta >= 0 ? base.mid(pregunta) : QString();
-    const QString sinOpciones = pregunta >= 0 ? base.left(pregunta) : base;
-    const qsizetype barra = sinOpciones.indexOf(QLatin1Char('/'), inicio + 2);
-    return (barra >= 0 ? sinOpciones.left(barra) : sinOpciones) + QLatin1Char('/') + nombre + opciones;
-}
-
-// Made from template0, so that it is UTF8 with a byte-order collation whatever the cluster's
-// defaults, as a company's database is made; dropped with eliminar().
-class BasePostgres {
-public:
-    BasePostgres(const QString& base, const QString& nombre) : base_(base), nombre_(nombre)
-    {
-        servidor::ConexionPostgres con(base_);
-        con.script(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C.UTF-8' LC_CTYPE 'C.UTF-8'")
-                       .arg(nombre_));
-        uri_ = UriConBase(base_, nombre_);
-    }
-    // A bench that stopped half-way still leaves nothing behind.
-    ~BasePostgres()
-    {
-        if (!uri_.isEmpty())
-            try {
-                eliminar();
-            } catch (const servidor::ErrorServidor& e) {
-                std::fprintf(stderr, "No se pudo eliminar la base de datos %s: %s\n", qPrintable(nombre_), qPrintable(e.texto()));
-            }
-    }
-    BasePostgres(const BasePostgres&) = delete;
-    BasePostgres& operator=(const BasePostgres&) = delete;
-    const QString& uri() const { return uri_; }
-    void eliminar()
-    {
-        // The gateway's idle sessions hold connections to it.
-        ConexionEmbebida::SoltarReserva();
-        servidor::ConexionPostgres con(base_);
-        con.script(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(nombre_));
-        uri_.clear();
-    }
-
-private:
-    QString base_;
-    QString nombre_;
-    QString uri_;
-};
 
 // ----- the direct queries ---------------------------------------------------------------------
 

@@ -110,6 +110,16 @@ QVariant Leer(const PGresult* r, int fila, int c, Oid tipo, bool expresion)
 
 } // namespace
 
+QString UriConBase(const QString& uri, const QString& base)
+{
+    const qsizetype inicio = uri.indexOf(QLatin1String("//"));
+    const qsizetype pregunta = uri.indexOf(QLatin1Char('?'));
+    const QString opciones = pregunta >= 0 ? uri.mid(pregunta) : QString();
+    const QString sinOpciones = pregunta >= 0 ? uri.left(pregunta) : uri;
+    const qsizetype barra = sinOpciones.indexOf(QLatin1Char('/'), inicio + 2);
+    return (barra >= 0 ? sinOpciones.left(barra) : sinOpciones) + QLatin1Char('/') + base + opciones;
+}
+
 ConexionPostgres::ConexionPostgres(const QString& uri)
 {
     con_ = PQconnectdb(uri.toUtf8().constData());

@@ -16,6 +16,10 @@ struct pg_result;
 
 namespace servidor {
 
+// A connection URI with another database of the same server in it:
+// "postgresql://host:5432/postgres?x=y" with "nombre" → "postgresql://host:5432/nombre?x=y".
+QString UriConBase(const QString& uri, const QString& base);
+
 class ConexionPostgres {
 public:
     // Connects; a refused connection (no server, a wrong password, no such database) is an

@@ -32,10 +32,7 @@ QString CarpetaDemo()
 
 QString UriBase(const QString& base)
 {
-    QString uri = qEnvironmentVariable("COBROS_PRUEBA_PG", QStringLiteral("postgresql:///postgres"));
-    const qsizetype barra = uri.indexOf(QLatin1Char('/'), uri.indexOf(QLatin1String("//")) + 2);
-    const qsizetype pregunta = uri.indexOf(QLatin1Char('?'));
-    return uri.left(barra + 1) + base + (pregunta >= 0 ? uri.mid(pregunta) : QString());
+    return servidor::UriConBase(qEnvironmentVariable("COBROS_PRUEBA_PG", QStringLiteral("postgresql:///postgres")), base);
 }
 
 QString Nombre(const QString& uri) { return uri.section(QLatin1Char('/'), -1).section(QLatin1Char('?'), 0, 0); }
