@@ -1,7 +1,6 @@
 #include "server/Procedimientos.h"
 
 #include "server/Guardado.h"
-#include "server/Motor.h"
 #include "server/Sesion.h"
 
 #include <QDate>
@@ -245,44 +244,29 @@ Tabla Registro::llamar(Sesion& sesion, const Comando& comando) const
         throw ErrorServidor(QStringLiteral("El procedimiento %1 no existe").arg(comando.procedimiento));
     const Procedimiento::Opcion& opcion = p->resolver(comando.parametros);
     const Parametros parametros(comando.parametros, p->nombre(), opcion.codigo, opcion.parametros);
-    Tabla r;
-    // A one-SELECT option is one statement, consistent on its own: it needs no transaction
-    // around it (on PostgreSQL that saves two round trips per look-up).
-    if (!opcion.escribe && !opcion.manejador) {
+    // A one-SELECT option is one statement, consistent on its own, that only reads: it needs no
+    // transaction around it (on PostgreSQL that saves two round trips per look-up).
+    if (!opcion.manejador) {
         QVariantList valores;
         for (const QString& nombre : opcion.parametros)
             valores << parametros.enlace(nombre);
         return sesion.consulta(opcion.consulta, valores);
     }
-    // A command that lost to another workstation's write left nothing behind: it runs again,
-    // whole, from what is stored now.
-    for (int intento = 1;; ++intento) {
+    Tabla r = EnTransaccion(sesion, opcion.escribe, [&](Transaccion& transaccion) {
+        Tabla t;
         try {
-            Transaccion transaccion(sesion, opcion.escribe, intento);
-            try {
-                if (opcion.manejador) {
-                    r = opcion.manejador(sesion, parametros);
-                } else {
-                    QVariantList valores;
-                    for (const QString& nombre : opcion.parametros)
-                        valores << parametros.enlace(nombre);
-                    r = sesion.consulta(opcion.consulta, valores);
-                }
-            } catch (const Negativa& n) {
-                if (!opcion.escribe)
-                    throw ErrorServidor(n.texto);
-                r = Rechazo(n.texto);
-            }
-            if (r.revertir)
-                return r;
-            transaccion.confirmar();
-            break;
-        } catch (const Conflicto& e) {
-            if (intento >= MaximoIntentos)
-                throw ErrorServidor(TextoOcupado(e.texto()));
-            EsperarReintento(intento);
+            t = opcion.manejador(sesion, parametros);
+        } catch (const Negativa& n) {
+            if (!opcion.escribe)
+                throw ErrorServidor(n.texto);
+            t = Rechazo(n.texto);
         }
-    }
+        if (!t.revertir)
+            transaccion.confirmar();
+        return t;
+    });
+    if (r.revertir)
+        return r;
 
     for (const auto& trabajo : std::as_const(r.trasConfirmar)) {
         // The command is stored already: what follows only keeps a derived value up to date,

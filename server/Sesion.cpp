@@ -38,12 +38,34 @@ QString TextoOcupado(const QString& detalle)
     return QStringLiteral("Los datos están ocupados por otra operación; intente de nuevo (%1)").arg(detalle);
 }
 
+namespace {
+
+// How many times a command that lost to another workstation's write is tried in all.
+constexpr int MaximoIntentos = 12;
+
+// Waits a little before the next try of a command that lost (`intento` counts from 1).
 void EsperarReintento(int intento)
 {
     // A few milliseconds, more each time and never the same on two workstations, so that two
     // commands that collided do not collide again.
     const int tope = qMin(200, 5 << qMin(intento, 5));
     QThread::msleep(quint64(QRandomGenerator::global()->bounded(1, tope + 1)));
+}
+
+} // namespace
+
+Tabla EnTransaccion(Sesion& sesion, bool escribe, const std::function<Tabla(Transaccion&)>& trabajo)
+{
+    for (int intento = 1;; ++intento) {
+        try {
+            Transaccion transaccion(sesion, escribe, intento);
+            return trabajo(transaccion);
+        } catch (const Conflicto& e) {
+            if (intento >= MaximoIntentos)
+                throw ErrorServidor(TextoOcupado(e.texto()));
+            EsperarReintento(intento);
+        }
+    }
 }
 
 struct Sesion::Privado {
@@ -83,18 +105,11 @@ Tabla Sesion::ejecutar(const QString& comando)
     const Comando c = AnalizarComando(comando);
     if (!c.esInstruccion)
         return LlamarProcedimiento(*this, c);
-    for (int intento = 1;; ++intento) {
-        try {
-            Transaccion transaccion(*this, c.modifica, intento);
-            Tabla r = d->motor->unaVez(c.instruccion);
-            transaccion.confirmar();
-            return r;
-        } catch (const Conflicto& e) {
-            if (intento >= MaximoIntentos)
-                throw ErrorServidor(TextoOcupado(e.texto()));
-            EsperarReintento(intento);
-        }
-    }
+    return EnTransaccion(*this, c.modifica, [&](Transaccion& transaccion) {
+        Tabla r = d->motor->unaVez(c.instruccion);
+        transaccion.confirmar();
+        return r;
+    });
 }
 
 Tabla Sesion::consulta(const QString& sql, const QVariantList& valores)

@@ -14,6 +14,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 namespace servidor {
@@ -26,11 +27,6 @@ QString ArchivoCatalogo(const QString& carpeta, Catalogo catalogo);
 // True for the location of a company on PostgreSQL: a libpq connection URI
 // ("postgresql://host[:port]/database"); any other location is a data folder.
 bool EsPostgres(const QString& ubicacion);
-
-// How many times a command that lost to another workstation's write is tried in all.
-inline constexpr int MaximoIntentos = 12;
-// Waits a little before the next try of a command that lost (`intento` counts from 1).
-void EsperarReintento(int intento);
 
 class Sesion {
 public:
@@ -89,5 +85,10 @@ private:
     Sesion& sesion_;
     bool abierta_ = true;
 };
+
+// Runs `trabajo` in a transaction of its own, which `trabajo` confirms or leaves to be undone. A
+// write that lost to another workstation's (Conflicto) left nothing behind and runs again, whole,
+// from what is stored now; after a dozen tries it is refused as "busy".
+Tabla EnTransaccion(Sesion& sesion, bool escribe, const std::function<Tabla(Transaccion&)>& trabajo);
 
 } // namespace servidor
