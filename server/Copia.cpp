@@ -123,10 +123,7 @@ void CopiarEmpresa(const QString& origen, const QString& destino, const std::fun
                 }
                 const QString contador = ColumnaContadorPostgres(nombre);
                 if (!contador.isEmpty())
-                    con.ejecutar(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '%2'), GREATEST((SELECT MAX(%2) FROM %1), "
-                                                "(SELECT last_value FROM pg_sequences WHERE schemaname || '.' || sequencename = "
-                                                "pg_get_serial_sequence('%1', '%2')), 1))")
-                                     .arg(nombre.toLower(), contador.toLower()));
+                    con.ejecutar(AjusteDeContador(nombre, contador));
                 aviso(QStringLiteral("%1: %2 filas").arg(nombre).arg(filas.filas.size()));
             }
         }

@@ -879,8 +879,7 @@ void RehacerEnPostgres(ConexionPostgres& con, const TablaPostgres& t, Catalogo c
                    .arg(esquema, tabla, columnas.join(QStringLiteral(", ")), aparte));
     con.script(QStringLiteral("DROP TABLE %1.%2").arg(esquema, aparte));
     if (!t.contador.isEmpty())
-        con.script(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1.%2', '%3'), GREATEST(1, (SELECT MAX(%3) FROM %1.%2)))")
-                       .arg(esquema, tabla, t.contador.toLower()));
+        con.script(AjusteDeContador(esquema + QLatin1Char('.') + tabla, t.contador));
 }
 
 bool ActualizarEnPostgres(const QString& uri, Catalogo c)

@@ -78,7 +78,7 @@ public:
                 const QString nombre = esquema + QLatin1Char('.') + tabla.toLower();
                 const QString columna = ColumnaContadorPostgres(nombre);
                 if (!columna.isEmpty())
-                    ajuste += AjusteContador(nombre, columna) + QStringLiteral(";\n");
+                    ajuste += AjusteDeContador(nombre, columna) + QStringLiteral(";\n");
             }
         }
         con_.script(ajuste);
@@ -163,12 +163,6 @@ private:
         TraduccionPostgres traduccion;
     };
 
-    static QString AjusteContador(const QString& tabla, const QString& columna)
-    {
-        return QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '%2'), GREATEST((SELECT MAX(%2) FROM %1), 1), "
-                              "(SELECT MAX(%2) FROM %1) IS NOT NULL)")
-            .arg(tabla, columna.toLower());
-    }
 
     // The statement as PostgreSQL reads it.
     static TraduccionPostgres Traducir(const QString& sql, Catalogo catalogo) { return TraducirAPostgres(sql, catalogo); }
@@ -193,7 +187,7 @@ private:
         // A key given by the statement itself: the counter moves past it, so that the next
         // generated one is free.
         if (tr.contadorDado)
-            con_.ejecutar(AjusteContador(tr.tablaContador, tr.columnaContador));
+            con_.ejecutar(AjusteDeContador(tr.tablaContador, tr.columnaContador));
     }
 
     ConexionPostgres con_;

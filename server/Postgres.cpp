@@ -120,6 +120,17 @@ QString UriConBase(const QString& uri, const QString& base)
     return (barra >= 0 ? sinOpciones.left(barra) : sinOpciones) + QLatin1Char('/') + base + opciones;
 }
 
+QString AjusteDeContador(const QString& tabla, const QString& columna)
+{
+    // The counter's last value becomes the larger of its own and the highest key; it is left as
+    // it is while both are none (a counter never used, an empty table). Its value then always
+    // reads back, so a second adjustment finds it again.
+    return QStringLiteral("SELECT setval(q.s, q.v) FROM (SELECT r.s, GREATEST(COALESCE(pg_sequence_last_value(r.s::regclass), 0), "
+                          "COALESCE((SELECT MAX(%2) FROM %1), 0)) AS v FROM (SELECT pg_get_serial_sequence('%1', '%2') AS s) r) q "
+                          "WHERE q.v > 0")
+        .arg(tabla.toLower(), columna.toLower());
+}
+
 ConexionPostgres::ConexionPostgres(const QString& uri)
 {
     con_ = PQconnectdb(uri.toUtf8().constData());

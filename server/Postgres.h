@@ -20,6 +20,11 @@ namespace servidor {
 // "postgresql://host:5432/postgres?x=y" with "nombre" → "postgresql://host:5432/nombre?x=y".
 QString UriConBase(const QString& uri, const QString& base);
 
+// The statement that moves the counter of a table's generated key ("emp.tabla", its column) past
+// the highest key the table holds, never back: a counter that started above its keys (the
+// favourites start above a million) keeps its place.
+QString AjusteDeContador(const QString& tabla, const QString& columna);
+
 class ConexionPostgres {
 public:
     // Connects; a refused connection (no server, a wrong password, no such database) is an

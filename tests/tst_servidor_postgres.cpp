@@ -111,6 +111,21 @@ private slots:
                                      "SELECT setval(pg_get_serial_sequence('sis.t', 'id'), 1000);"));
     }
 
+    // A favourite's number stays above a million after rows were written by a script (the demo,
+    // a fixture): the generated keys' counters only ever move forward.
+    void contadoresQueNoRetroceden()
+    {
+        ServidorPrueba srv;
+        srv.sistema(QStringLiteral("INSERT INTO Modulos (IdModulo, Nombre) VALUES ('IK', 'Brevaluxion Cobros')"));
+        servidor::Sesion s(srv.carpeta(), servidor::Catalogo::Sistema);
+        s.script(QStringLiteral("INSERT INTO Menu (IdModulo, IdMenu, Nombre) VALUES ('IK', 'KC3', 'Motivos')"));
+        s.modificar(QStringLiteral("INSERT INTO sis.Favoritos (IdUsuario, IdMenuTabla) VALUES ('sys', 1)"));
+        QCOMPARE(s.ultimoId(), 1000001);
+        s.script(QStringLiteral("DELETE FROM sis.Favoritos"));
+        s.modificar(QStringLiteral("INSERT INTO sis.Favoritos (IdUsuario, IdMenuTabla) VALUES ('sys', 2)"));
+        QCOMPARE(s.ultimoId(), 1000002);
+    }
+
     // A connection the server refuses says what the server said.
     void conexionRechazada()
     {
