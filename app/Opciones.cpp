@@ -5,6 +5,7 @@
 #include "catalogs/frmCat_MotivosReversiones.h"
 #include "kit/Pantallas.h"
 #include "receipts/frmMov_CxCReversiones.h"
+#include "receipts/frmMov_NCredito.h"
 #include "receipts/frmMov_Rechazados01.h"
 #include "receipts/frmMov_Recibos.h"
 
@@ -33,6 +34,7 @@ const QHash<QString, OpcionMenu>& Tabla()
         {QStringLiteral("KM1"), Abre<frmMov_CxCReversiones>()},
         {QStringLiteral("KM2"), Abre<frmMov_Recibos>()},
         {QStringLiteral("KM5"), Abre<frmMov_Rechazados01>()},
+        {QStringLiteral("KM8"), Abre<frmMov_NCredito>()},
         {QStringLiteral("KM4"), Tarea(&frmMenu::CargarAbonosExcel)},
         {QStringLiteral("ZZZ"), Abre<frmSys_Password>(true)},
     };

@@ -1,26 +1,18 @@
 #pragma once
 // "Recibos de Caja": a cash receipt of one client, made of cash and cheque lines in any currency,
-// optionally deposited in a bank account, then applied to the client's open documents. The screen
-// code is split in three: the screen, header and lines (frmMov_Recibos.cpp), the application tab
-// (frmMov_RecibosAbonos.cpp) and saving and printing (frmMov_RecibosGrabar.cpp).
+// optionally deposited in a bank account, then applied to the client's open documents. The
+// series, number, header and application tab are those of every credit document
+// (DocumentoCredito); this screen adds the payment lines and the deposit (frmMov_Recibos.cpp)
+// and saving and printing (frmMov_RecibosGrabar.cpp).
+
+#include "receipts/DocumentoCredito.h"
 
 #include <QList>
-#include <QWidget>
 
-class ComandoSql;
-class ComboMultiple;
-class FechaMascara;
-class Grilla;
 class QCheckBox;
 class QFrame;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTabWidget;
-class Validacion;
 
-class frmMov_Recibos : public QWidget {
+class frmMov_Recibos : public DocumentoCredito {
     Q_OBJECT
 public:
     explicit frmMov_Recibos(QWidget* parent = nullptr);
@@ -28,34 +20,15 @@ public:
     // Grid columns; column 0 is the grid's fixed column.
     struct ColEfectivo { enum : int { IdMoneda = 1, Moneda, Valor, Tasa, Total }; };
     struct ColCheques { enum : int { IdMoneda = 1, Banco, Numero, Moneda, Valor, Tasa, Total }; };
-    struct ColSaldos { enum : int { Cxc = 1, Transaccion, Numero, Fecha, Saldo, Abono, FelSerie, FelNumero }; };
-    struct ColAbonos { enum : int { Transaccion = 1, Numero, Abono, FechaAbono, FelSerie, FelNumero, CcTranAbo }; };
 
-    // Tab strip: "[F6] Generales", "[F7] Efectivo", "[F8] Cheques", "[F9] Abonos".
-    QTabWidget* SSTab1;
-    // Header.
-    ComboMultiple* Cxc_Transaccion;
-    QLineEdit* Numero;
-    QLabel* Moneda;
-    QLabel* IdMonedaTran;
-    QGroupBox* frxGenerales;
-    FechaMascara* Fecha;
-    QLineEdit* IdCliente;
-    QLineEdit* Cliente;
-    ComboMultiple* Concepto;
-    QLineEdit* Notas;
-    QLineEdit* Valor;
+    // Deposit.
     QCheckBox* NuevaBoleta;
     QCheckBox* IgnoraBoleta;
     ComboMultiple* IdBancoCuenta;
     QLineEdit* Boleta;
     FechaMascara* FechaBoleta;
     QLineEdit* TasaConta;
-    QPushButton* btActualizar;
     QPushButton* cImprimir;
-    QPushButton* cSalida;
-    QLabel* IdUsuarioCrea;
-    QLabel* FechaCrea;
     // Cash lines.
     QFrame* frxEfectivo;
     ComboMultiple* IdMonedaEfe;
@@ -74,25 +47,14 @@ public:
     QLineEdit* TotalCh;
     QPushButton* chAdd;
     Grilla* vsCheques;
-    // Applications.
-    QLabel* lDisponible;
-    Grilla* vsSaldos;
-    Grilla* vsAbonos;
 
     // Screen state.
-    QString MonedaRecibo;
     double TotalEfectivo = 0;
     double TotalCheques = 0;
-    double TotalAbonado = 0;
-    double Disponible = 0;
-    bool RecargarSaldos = false;
-    int MarcaFoco = 0;
     bool BoletaTexto = false;
     // "1" when opened from the liquidation editor, which gets the focus back on closing.
     QString Tag;
 
-    void PrepararSerie(bool limpiarNumero);
-    bool ValidarNumero();
     void CargarRecibo();
     void CargarEfectivo();
     void CargarCheques();
@@ -100,30 +62,21 @@ public:
     void AgregarEfectivo();
     void AgregarCheque();
 
-    // Application tab.
-    void ReglaPestanas(int pestana);
-    void CargarSaldos();
-    void CargarAbonos();
-    void AbonarDocumento(double monto);
-    void AbonarDisponible();
-    void EliminarAbono();
-
     // Saving and printing.
-    void Grabar();
-    void SumarAbonos();
+    void Grabar() override;
     void Imprimir();
 
 protected:
-    void closeEvent(QCloseEvent* evento) override;
+    void CargarDocumento() override { CargarRecibo(); }
+    void LlenarListas() override;
+    void LimpiarPropios() override;
+    // A new receipt with lines typed and not stored, and asking whether it may be thrown away.
+    bool HayTrabajoSinGrabar() const override;
+    bool DescartarTrabajo() override;
+    void TeclaFuncion(int tecla) override;
+    void LimpiarGrillas() override;
 
 private:
-    // A new receipt with lines typed and not stored.
-    bool hayTrabajoSinGrabar() const;
-    // Asks whether that receipt may be thrown away.
-    bool descartarTrabajo();
-    // The number box received the focus: the receipt shown is left.
-    void entrarANumero();
-    bool volviendo_ = false;
     // The entry fields of one kind of payment line (cash or cheque) and its grid.
     struct LineaPago {
         ComboMultiple* moneda;
@@ -139,18 +92,5 @@ private:
     void construir();
     void conectar();
     void cargarSeries();
-    void mostrarPestanas(bool lineas, bool abonos);
     void habilitarMarcos(bool habilitar);
-    void limpiarGrillas();
-    void teclaFuncion(int tecla);
-    void alEditarAbono(int fila, int columna);
-    void enviarYRecargar(const QString& comando);
-    QString serie() const;
-    // The start of the receipt's commands: "Exec zevGetCobrosRecibos @Opcion='02',
-    // @Cxc_Transaccion='RC'" with the receipt's number after it (`conNumero`), and
-    // "Exec zevSetCobrosRecibos @Opcion='02',@Cxc_transaccion='RC',@Numero=15".
-    ComandoSql consulta(const char* opcion, bool conNumero = true) const;
-    ComandoSql guardado(const char* opcion, const char* nombreSerie = "Cxc_transaccion") const;
-    qint64 numeroRecibo() const;
-    Validacion* validacion_ = nullptr;
 };

@@ -18,38 +18,11 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
-void frmMov_Recibos::SumarAbonos()
-{
-    TotalAbonado = 0;
-    for (int f = 1; f < vsAbonos->filas(); ++f)
-        TotalAbonado += vsAbonos->valor(f, ColAbonos::Abono);
-}
-
 void frmMov_Recibos::Grabar()
 {
     const double valor = ValorNumerico(Valor->text());
-    if (valor == 0) {
-        MensajeError(QStringLiteral("No se puede ingresar un recibo sin valor"));
+    if (!comprobarCabecera(QStringLiteral("recibo"), valor))
         return;
-    }
-    if (IdCliente->text().isEmpty()) {
-        MensajeError(QStringLiteral("No se puede ingresar un recibo sin cliente"));
-        return;
-    }
-    if (!Fecha->fecha().isValid()) {
-        MensajeError(QStringLiteral("Ingrese una fecha Válida"));
-        return;
-    }
-    if (Concepto->texto().isEmpty()) {
-        MensajeError(QStringLiteral("Debe seleccionar un concepto"));
-        return;
-    }
-    SumarAbonos();
-    Disponible = valor - TotalAbonado;
-    if (valor < TotalAbonado) {
-        MensajeError(QStringLiteral("No puede abonar mas que el valor del recibo"));
-        return;
-    }
     // A voucher date typed but impossible is never sent as "no date".
     if ((NuevaBoleta->isChecked() || !FechaBoleta->vacia()) && !FechaBoleta->fecha().isValid()) {
         MensajeError(QStringLiteral("Ingrese una fecha de boleta Válida"));
@@ -69,7 +42,7 @@ void frmMov_Recibos::Grabar()
         return;
 
     ComandoSql cabecera(QStringLiteral("Exec zevSetCobrosRecibos @Opcion='01'"), QStringLiteral(","));
-    cabecera.numero("Numero", numeroRecibo())
+    cabecera.numero("Numero", numeroDocumento())
         .texto("Cxc_transaccion", serie())
         .fecha("Fecha", Fecha->fecha())
         .texto("IdCliente", IdCliente->text())
@@ -90,22 +63,8 @@ void frmMov_Recibos::Grabar()
     Resultado respuesta;
     if (!DbGateway::Guardar(cabecera, respuesta))
         return;
-    // In a series numbered by the system the number shown was provisional: when another cashier
-    // took it meanwhile, the server stored the receipt under the next free one and says which.
-    qint64 asignado = numeroRecibo();
-    try {
-        if (!respuesta.fin() && respuesta.datos()->indice(QStringLiteral("Numero")) >= 0 && !respuesta.esNulo(QStringLiteral("Numero")))
-            asignado = respuesta.entero(QStringLiteral("Numero"));
-    } catch (const ErrorBD&) {
-        // An answer without a readable number keeps the number shown.
-    }
-    if (asignado != numeroRecibo()) {
-        const QString mostrado = Numero->text();
-        Numero->setText(QString::number(asignado));
-        MensajeInfo(QStringLiteral("El número %1 lo tomó otro recibo mientras se ingresaba este: el recibo se grabó con el "
-                                   "número %2.")
-                        .arg(mostrado, Numero->text()));
-    }
+    numeroAsignado(respuesta, QStringLiteral("El número %1 lo tomó otro recibo mientras se ingresaba este: el recibo se grabó "
+                                             "con el número %2."));
     // A line the server refuses is said; the reload then shows what the receipt holds.
     for (int f = 1; f < vsEfectivo->filas(); ++f)
         DbGateway::Guardar(guardado("02")
@@ -131,7 +90,7 @@ void frmMov_Recibos::Imprimir()
     auto informe = arReciboDozezazezi();
     informe->dcRepo.cadenaConexion = App().CadenaConexion;
     ComandoSql comando(QStringLiteral("Exec zevGetCobrosRecibos @Opcion = '10'"), QStringLiteral(", "));
-    informe->dcRepo.comando = comando.texto("CXC_Transaccion", serie()).numero("Numero", numeroRecibo());
+    informe->dcRepo.comando = comando.texto("CXC_Transaccion", serie()).numero("Numero", numeroDocumento());
     informe->fijarImagen(QStringLiteral("LogCorp"), Comun().ListaDeIconos.imagen(App().IndiceLogo).toImage());
     Motor::MostrarInforme(informe);
 }

@@ -45,12 +45,7 @@ private slots:
     {
         srv = std::make_unique<ServidorPrueba>();
         SembrarRecibos(*srv);
-        srv->sistema(QStringLiteral("INSERT INTO CXC_TRANSACCIONES (CODIGO, DESCRIPCION, Tipo, TipoCorrelativo, Correlativo, IdMoneda, TIPO2, FORMA)"
-                                    "  VALUES ('NC', 'NOTAS DE CREDITO', 'A', 'A', 40, 'GTQ', 'N', 2);"
-                                    "INSERT INTO CXC_TRANSACCIONES_USUARIOS (CODIGO, USUARIO) VALUES ('NC', 'cajero');"));
-        srv->empresa(QStringLiteral(
-            "INSERT INTO CXC_DOCUMENTOS (CXC_Transaccion, Numero, Tipo, IdCliente, Fecha, Vence, IdMoneda, Valor, Saldo, FechaCrea)"
-            "  VALUES ('FA', 510, 'C', '00001', '2026-11-15', '2026-12-15', 'GTQ', 400, 400, '2026-11-15 08:00:00');"));
+        SembrarNotas(*srv);
         srv->agregarUsuario(QStringLiteral("cajero"), QStringLiteral("Cajero"), QStringLiteral("x"));
         s = std::make_unique<servidor::Sesion>(srv->carpeta(), servidor::Catalogo::Empresa);
     }

@@ -54,3 +54,13 @@ void SembrarCheques(const ServidorPrueba& srv)
         "  (11, 'RC', 101, 'GTQ', 'Banrural', '000123', 300, 1, 300), (12, 'RC', 101, 'GTQ', 'Banco Industrial', '000777', 150, 1, 150),"
         "  (13, 'RC', 102, 'GTQ', 'Banrural', '000555', 80, 1, 80);"));
 }
+
+void SembrarNotas(const ServidorPrueba& srv)
+{
+    srv.sistema(QStringLiteral("INSERT INTO CXC_TRANSACCIONES (CODIGO, DESCRIPCION, Tipo, TipoCorrelativo, Correlativo, IdMoneda, TIPO2, FORMA)"
+                               "  VALUES ('NC', 'NOTAS DE CREDITO', 'A', 'A', 40, 'GTQ', 'N', 2);"
+                               "INSERT INTO CXC_TRANSACCIONES_USUARIOS (CODIGO, USUARIO) VALUES ('NC', 'cajero');"));
+    srv.empresa(QStringLiteral(
+        "INSERT INTO CXC_DOCUMENTOS (CXC_Transaccion, Numero, Tipo, IdCliente, Fecha, Vence, IdMoneda, Valor, Saldo, FechaCrea)"
+        "  VALUES ('FA', 510, 'C', '00001', '2026-11-15', '2026-12-15', 'GTQ', 400, 400, '2026-11-15 08:00:00');"));
+}

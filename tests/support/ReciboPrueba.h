@@ -14,3 +14,7 @@ void SembrarRecibos(const ServidorPrueba& srv);
 // (Banco Industrial 000777, 150.00); receipt RC-102 with cheque 13 (80.00), never deposited; the
 // charge series CHR and the rejection reasons 1 and 2.
 void SembrarCheques(const ServidorPrueba& srv);
+
+// Credit notes, over SembrarRecibos: the note series "NC" (quetzales, granted to "cajero",
+// numbers from 41) and invoice FA-510 (400.00) of client 00001.
+void SembrarNotas(const ServidorPrueba& srv);

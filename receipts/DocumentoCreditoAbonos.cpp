@@ -1,10 +1,10 @@
-// The application tab of the cash receipt: the client's open documents, the documents the receipt
-// is applied to, and the amount still free to apply. Each application and each removal goes to
+// The application tab of a receipt or a credit note: the client's open documents, the documents
+// the credit is applied to, and the amount still free to apply. Each application and each removal goes to
 // the server at once; the tab then reloads what the server holds.
 
 #include "kit/Operacion.h"
 #include "kit/RutinasPantalla.h"
-#include "receipts/frmMov_Recibos.h"
+#include "receipts/DocumentoCredito.h"
 
 #include "app/AppState.h"
 #include "data/ComandoSql.h"
@@ -31,7 +31,7 @@ bool esNumero(const QString& texto)
 }
 } // namespace
 
-void frmMov_Recibos::ReglaPestanas(int pestana)
+void DocumentoCredito::ReglaPestanas(int pestana)
 {
     if (pestana == 3 && IdCliente->text().isEmpty()) {
         MensajeError(QStringLiteral("Debe seleccionar un cliente"));
@@ -41,7 +41,7 @@ void frmMov_Recibos::ReglaPestanas(int pestana)
     CargarSaldos();
 }
 
-void frmMov_Recibos::CargarSaldos()
+void DocumentoCredito::CargarSaldos()
 {
     // A reload fits the columns itself; they are fitted in every case.
     if (!RecargarSaldos)
@@ -60,7 +60,7 @@ void frmMov_Recibos::CargarSaldos()
         vsSaldos->setFilaActual(1, 1);
 }
 
-void frmMov_Recibos::CargarAbonos()
+void DocumentoCredito::CargarAbonos()
 {
     vsAbonos->limpiar();
     DbGateway::Operacion([&] {
@@ -77,7 +77,7 @@ void frmMov_Recibos::CargarAbonos()
     vsAbonos->ajustarColumnas();
 }
 
-void frmMov_Recibos::AbonarDisponible()
+void DocumentoCredito::AbonarDisponible()
 {
     if (!vsSaldos->haySeleccion())
         return;
@@ -87,7 +87,7 @@ void frmMov_Recibos::AbonarDisponible()
     AbonarDocumento(monto);
 }
 
-void frmMov_Recibos::alEditarAbono(int fila, int columna)
+void DocumentoCredito::alEditarAbono(int fila, int columna)
 {
     if (columna != ColSaldos::Abono || fila < 1 || fila >= vsSaldos->filas())
         return;
@@ -111,7 +111,7 @@ void frmMov_Recibos::alEditarAbono(int fila, int columna)
     AbonarDocumento(monto);
 }
 
-void frmMov_Recibos::enviarYRecargar(const QString& comando)
+void DocumentoCredito::enviarYRecargar(const QString& comando)
 {
     // A refusal is said, not left for the operator to notice in the grids; it changed nothing,
     // so the grids stay as they are.
@@ -122,7 +122,7 @@ void frmMov_Recibos::enviarYRecargar(const QString& comando)
     CargarAbonos();
 }
 
-void frmMov_Recibos::AbonarDocumento(double monto)
+void DocumentoCredito::AbonarDocumento(double monto)
 {
     if (!(Disponible > 0)) {
         MensajeError(QStringLiteral("No hay disponibilidad para efectuar mas abonos"));
@@ -139,7 +139,7 @@ void frmMov_Recibos::AbonarDocumento(double monto)
     vsSaldos->setFocus();
 }
 
-void frmMov_Recibos::EliminarAbono()
+void DocumentoCredito::EliminarAbono()
 {
     if (!vsAbonos->haySeleccion())
         return;
@@ -152,4 +152,11 @@ void frmMov_Recibos::EliminarAbono()
                         .numero("NumAbo", qint64(ValorNumerico(vsAbonos->texto(fila, ColAbonos::Numero))))
                         .texto("IdUsuario", App().UsuarioActual));
     vsAbonos->setFocus();
+}
+
+void DocumentoCredito::SumarAbonos()
+{
+    TotalAbonado = 0;
+    for (int f = 1; f < vsAbonos->filas(); ++f)
+        TotalAbonado += vsAbonos->valor(f, ColAbonos::Abono);
 }
