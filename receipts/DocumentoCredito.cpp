@@ -267,6 +267,22 @@ ComandoSql DocumentoCredito::guardado(const char* opcion, const char* nombreSeri
     return c;
 }
 
+void DocumentoCredito::ordenDeTab(const QList<QWidget*>& controles)
+{
+    for (int i = 1; i < controles.size(); ++i)
+        QWidget::setTabOrder(controles[i - 1], controles[i]);
+}
+
+void DocumentoCredito::botonesAlFinal(const QList<QWidget*>& botones)
+{
+    QWidget* ultimo = nullptr;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        if (isAncestorOf(w) && !botones.contains(w))
+            ultimo = w;
+    if (ultimo)
+        ordenDeTab(QList<QWidget*>{ultimo} + botones);
+}
+
 void DocumentoCredito::mostrarPestanas(bool lineas, bool abonos)
 {
     SSTab1->setTabVisible(1, lineas);

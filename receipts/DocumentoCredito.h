@@ -121,6 +121,12 @@ protected:
 
     void closeEvent(QCloseEvent* evento) override;
 
+    // Controls the screen creates come after the buttons in the Tab order; once they are placed
+    // the buttons go back to its end, in this order.
+    void botonesAlFinal(const QList<QWidget*>& botones);
+    // The controls in this Tab order, each right after the one before.
+    static void ordenDeTab(const QList<QWidget*>& controles);
+
     // Where the screens place their own controls: the header's rows, the header frame below
     // them, tabs 1 and 2, and the buttons' row (before "Salida").
     QFormLayout* cabecera_;

@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "data/ComandoSql.h"
+#include "data/Formato.h"
 #include "data/Rutinas.h"
 #include "kit/ComboMultiple.h"
 #include "kit/Constructores.h"
@@ -14,6 +15,7 @@
 
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -26,6 +28,8 @@ frmMov_NCredito::frmMov_NCredito(QWidget* parent) : DocumentoCredito(parent, "fr
     cabecera_->addRow(QStringLiteral("Ref Serie:"), felSerie);
     cabecera_->addRow(QStringLiteral("Ref Numero:"), felNumero);
     marco_->addStretch();
+    ordenDeTab({Valor, felSerie, felNumero});
+    botonesAlFinal({btActualizar, cSalida});
     // The note's value is typed; it is sent as typed and formatted only when read back.
     FiltroTeclas::instalar(Valor, FiltroTeclas::Tipo::Numeros);
 
@@ -91,6 +95,8 @@ void frmMov_NCredito::Grabar()
     mostrarPestanas(false, true);
     frxGenerales->setEnabled(false);
     btActualizar->setEnabled(false);
+    // The application tab shows that amount as available from the start, not an empty figure.
+    lDisponible->setText(QStringLiteral("DISPONIBLE: ") + Formato(Disponible, Formatos::Montos));
 }
 
 void frmMov_NCredito::TeclaFuncion(int tecla)

@@ -139,6 +139,8 @@ void frmMov_Recibos::construir()
 
     cImprimir = Kit::Boton(this, "cImprimir", QStringLiteral("Imprimir"));
     botones_->insertWidget(botones_->indexOf(cSalida), cImprimir);
+    ordenDeTab({Valor, NuevaBoleta, IgnoraBoleta, IdBancoCuenta, Boleta, FechaBoleta, TasaConta});
+    botonesAlFinal({btActualizar, cImprimir, cSalida});
 }
 
 void frmMov_Recibos::conectar()

@@ -164,6 +164,7 @@ private slots:
         QVERIFY(!f->btActualizar->isEnabled());
         QCOMPARE(f->Valor->text(), QStringLiteral("1500.5"));
         QCOMPARE(f->Disponible, 1500.5);
+        QCOMPARE(f->lDisponible->text(), QStringLiteral("DISPONIBLE: 1,500.50"));
         // Stored once: another press of the disabled button sends nothing.
         srv->limpiarComandos();
         QTest::mouseClick(f->btActualizar, Qt::LeftButton);
@@ -314,6 +315,13 @@ private slots:
 
         f->close();
         f = notaEscrita(QStringLiteral("20"));
+        // Tab from the value goes through the reference to "Grabar".
+        f->Valor->setFocus();
+        for (QWidget* siguiente : {static_cast<QWidget*>(f->felSerie), static_cast<QWidget*>(f->felNumero),
+                                   static_cast<QWidget*>(f->btActualizar)}) {
+            tecla(Qt::Key_Tab);
+            QTRY_COMPARE(QApplication::focusWidget(), siguiente);
+        }
         f->Valor->setFocus();
         for (int t : {Qt::Key_F7, Qt::Key_F8}) {
             tecla(t);

@@ -386,6 +386,15 @@ private slots:
         f->NuevaBoleta->setChecked(true);
         QVERIFY(f->IgnoraBoleta->isChecked());
         QVERIFY(f->NuevaBoleta->isChecked());
+
+        // Tab goes from the value through the deposit to "Grabar".
+        f->Valor->setFocus();
+        QTest::keyClick(f->Valor, Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f->NuevaBoleta));
+        f->Boleta->setFocus();
+        for (int i = 0; i < 4 && !qobject_cast<QPushButton*>(QApplication::focusWidget()); ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f->btActualizar));
     }
 
     // A deposit: the account, a numeric voucher of twenty digits (sent and stored digit for

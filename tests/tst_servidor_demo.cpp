@@ -192,7 +192,8 @@ private slots:
         QTest::addColumn<QString>("usuario");
         QTest::addColumn<QStringList>("opciones");
         QTest::newRow("sys") << "sys" << QStringList{};
-        QTest::newRow("cajero") << "cajero" << QStringList{QStringLiteral("KM2"), QStringLiteral("KM4"), QStringLiteral("KM6"), QStringLiteral("KR3"), QStringLiteral("KR6")};
+        QTest::newRow("cajero") << "cajero" << QStringList{QStringLiteral("KM2"), QStringLiteral("KM4"), QStringLiteral("KM5"), QStringLiteral("KM6"),
+                                                          QStringLiteral("KM8"), QStringLiteral("KR3"), QStringLiteral("KR6")};
         QTest::newRow("cobrador") << "cobrador"
                                   << QStringList{QStringLiteral("KM0"), QStringLiteral("KR0"), QStringLiteral("KR1"), QStringLiteral("KR2"),
                                                  QStringLiteral("KR3")};

@@ -64,7 +64,8 @@ void CrearUsuarios(Sesion& s, const QString& ahora)
     const UsuarioDemo usuarios[] = {
         {"sys", "Administrador del Sistema", true, false, {}},
         {"cajero", "Cajero General", false, false,
-         {QStringLiteral("KM2"), QStringLiteral("KM4"), QStringLiteral("KM6"), QStringLiteral("KR3"), QStringLiteral("KR6")}},
+         {QStringLiteral("KM2"), QStringLiteral("KM4"), QStringLiteral("KM5"), QStringLiteral("KM6"), QStringLiteral("KM8"),
+          QStringLiteral("KR3"), QStringLiteral("KR6")}},
         {"cobrador", "Cobrador de Ruta", false, true,
          {QStringLiteral("KM0"), QStringLiteral("KR0"), QStringLiteral("KR1"), QStringLiteral("KR2"), QStringLiteral("KR3")}},
     };
