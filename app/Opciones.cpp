@@ -2,6 +2,7 @@
 
 #include "app/frmMenu.h"
 #include "app/frmSys_Password.h"
+#include "banking/frmMov_ConciliacionesCon.h"
 #include "catalogs/frmCat_MotivosReversiones.h"
 #include "kit/Pantallas.h"
 #include "receipts/frmMov_CxCReversiones.h"
@@ -33,6 +34,7 @@ const QHash<QString, OpcionMenu>& Tabla()
         {QStringLiteral("KC3"), Abre<frmCat_MotivosReversiones>()},
         {QStringLiteral("KM1"), Abre<frmMov_CxCReversiones>()},
         {QStringLiteral("KM2"), Abre<frmMov_Recibos>()},
+        {QStringLiteral("KM3"), Abre<frmMov_ConciliacionesCon>()},
         {QStringLiteral("KM5"), Abre<frmMov_Rechazados01>()},
         {QStringLiteral("KM8"), Abre<frmMov_NCredito>()},
         {QStringLiteral("KM4"), Tarea(&frmMenu::CargarAbonosExcel)},

@@ -12,6 +12,11 @@ namespace servidor {
 void RegistrarBancos(Registro& r)
 {
     r.procedimiento("zevGetBancosCatalogo")
+        // Every account, active or not, named "bank - number name": the deposits of any of them
+        // are conciliated.
+        .consulta("11",
+                  "SELECT c.IdBancoCuenta, COALESCE(b.Nombre || ' - ', '') || c.Cuenta || ' ' || c.Nombre AS BancoCuenta "
+                  "FROM emp.BANCOS_CUENTAS c LEFT JOIN sis.BANCOS b ON b.Codigo = c.IdBanco ORDER BY BancoCuenta COLLATE NOCASE")
         // The active accounts in a currency, named "bank - number name".
         .consulta("19",
                   "SELECT c.IdBancoCuenta, COALESCE(b.Nombre || ' - ', '') || c.Cuenta || ' ' || c.Nombre AS BancoCuenta "

@@ -31,9 +31,12 @@
 // - The voucher number is kept digit for digit: a numeric voucher (@Boleta) is made of digits
 //   only, however many, and is stored as those digits (0 or nothing: no voucher); a text voucher
 //   (@BoletaString, company parameter "BoletaString") is stored as typed.
+// - Tying a receipt to a deposit and untying it follow the conciliation's rules
+//   (server/ProcDepositos.cpp).
 // - Every command is one transaction and every saving one takes the write lock when it starts,
 //   so two program instances never both spend the same available amount or number.
 
+#include "server/Conciliacion.h"
 #include "server/Documentos.h"
 #include "server/Guardado.h"
 #include "server/MovimientosBancarios.h"
@@ -504,6 +507,9 @@ void RegistrarRecibos(Registro& r)
         .escribe("02", {"Cxc_Transaccion", "Numero", "IdMoneda", "MonTran", "Valor", "Tasa", "Total"}, GrabarEfectivo)
         .escribe("03", {"Cxc_Transaccion", "Numero", "IdMoneda", "Banco", "NumeroEx", "MonTran", "Valor", "Tasa", "Total"}, GrabarCheque)
         .escribe("04", {"Cxc_Transaccion", "Numero", "IdCliente", "CCAbo", "NumAbo", "Valor", "IdUsuario"}, AbonarDesdeRecibo)
+        // Conciliation of deposits (server/ProcDepositos.cpp).
+        .escribe("06", {"IdMovBanco", "Cxc_Transaccion", "Numero"}, DesamarrarRecibo)
+        .escribe("07", {"IdMovBanco", "Cxc_Transaccion", "Numero", "IdUsuario"}, AmarrarRecibo)
         .escribe("09", {"Cxc_Transaccion", "Numero", "CCAbo", "NumAbo", "Valor", "IdUsuario"}, AbonarDesdeCarga)
         .escribe("10", {"Cxc_Transaccion", "Numero", "CCAbo", "NumAbo", "IdUsuario"}, EliminarAbono)
         .escribe("11",

@@ -49,7 +49,7 @@ void Sembrar(const ServidorPrueba& srv)
                                "INSERT INTO VENDEDORES (IdVendedor, Nombre, Activo) VALUES ('V09', 'Retirado', 0);"));
 }
 
-// Every command text the program sends (app/, kit/, receipts/), with sample values, by what it
+// Every command text the program sends (app/, kit/, receipts/, banking/), with sample values, by what it
 // does.
 const QList<QPair<const char*, const char*>>& ComandosDelPrograma()
 {
@@ -137,6 +137,22 @@ const QList<QPair<const char*, const char*>>& ComandosDelPrograma()
         {"eliminar abono",
          "Exec zevSetCobrosRecibos @Opcion='10',@Cxc_Transaccion='RC',@Numero=1001,@CCAbo='FC',"
          "@NumAbo=1001,@IdUsuario='cajero'"},
+        // Deposit conciliation (banking/).
+        {"cuentas a filtrar", "Exec zevGetBancosCatalogo @Opcion='11'"},
+        {"depositos de una cuenta",
+         "Exec zevGetBancosMovimientos @Opcion='30', @IdBancoCuenta=1,@Fecha_Inicial='2026-12-01', @Fecha_Final='2026-12-31', "
+         "@Estado='P'"},
+        {"puede conciliar", "Exec zevGetBancosMovimientos @Opcion='31', @IdMovBanco=1"},
+        {"puede imprimir", "Exec zevGetBancosMovimientos @Opcion='32', @IdMovBanco=1"},
+        {"cabecera del deposito", "Exec zevGetBancosMovimientos @Opcion='20', @IdTabla=1"},
+        {"totales del sistema", "Exec zevGetBancosMovimientos @Opcion = '22', @IdTabla=1"},
+        {"recibos del periodo",
+         "Exec zevGetBancosMovimientos @Opcion='21', @IdUsuario='cajero', @Fecha_Inicial='2026-12-01', @Fecha_Final='2026-12-31'"},
+        {"recibos del deposito", "Exec zevGetBancosMovimientos @Opcion='29', @IdMovBanco=1"},
+        {"amarrar recibo", "Exec zevSetCobrosRecibos @Opcion='07', @IdMovBanco=1,@Cxc_Transaccion='RC', @Numero=1001,@IdUsuario='cajero'"},
+        {"desamarrar recibo", "Exec zevSetCobrosRecibos @Opcion='06', @IdMovBanco=1,@Cxc_Transaccion='RC', @Numero=1001"},
+        {"confirmar conciliacion", "Exec zevGetBancosMovimientos @Opcion='23', @IdTabla=1"},
+        {"reporte del deposito", "Exec zevGetBancosMovimientos @Opcion='24', @IdTabla=1"},
     };
     return comandos;
 }

@@ -2,6 +2,7 @@
 
 #include "data/Formato.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <algorithm>
 
@@ -77,6 +78,7 @@ struct Corrida::Estado {
     QHash<const Banda*, QVector<int>> columnas;   // result column of each item of a band
     QList<Acumulador> acumuladores;
     QHash<qint64, int> imagenes;
+    QDateTime inicio;          // when the run started: the value of a REPORTDATE field
 
     QVariant valor(int filaDatos, int columna) const
     {
@@ -127,8 +129,12 @@ struct Corrida::Estado {
         const QVector<int>& cols = columnas[&b];
         for (int i = 0; i < b.elementos.size(); ++i) {
             Elemento& e = b.elementos[i];
-            if (e.tipo == Elemento::Tipo::Campo)
-                e.texto = TextoDeValor(valor(filaDatos, cols.value(i, -1)), e.formato);
+            if (e.tipo == Elemento::Tipo::Campo) {
+                const int columna = cols.value(i, -1);
+                // A field bound to REPORTDATE that the data does not bring shows when the run began.
+                const bool fechaInforme = columna < 0 && e.columna.compare(CampoFechaInforme, Qt::CaseInsensitive) == 0;
+                e.texto = TextoDeValor(fechaInforme ? QVariant(inicio) : valor(filaDatos, columna), e.formato);
+            }
         }
         for (const Acumulador& a : acumuladores)
             if (a.banda == &b) {
@@ -336,6 +342,7 @@ void Corrida::iniciar()
     if (!e_->tabla)
         e_->tabla = QSharedPointer<const TablaDatos>::create();
     e_->iniciada = true;
+    e_->inicio = QDateTime::currentDateTime();
     for (const auto& gancho : inf.alIniciar)
         gancho(inf);
     e_->total = int(e_->tabla->filas.size());

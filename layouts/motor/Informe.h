@@ -32,6 +32,9 @@ namespace Motor {
 
 // The font every report is printed with: present on any machine with the DejaVu fonts.
 inline const QString FuenteInformes = QStringLiteral("DejaVu Sans");
+// A field bound to this column, when the data has none of that name, shows the date and time
+// the run began.
+inline const QString CampoFechaInforme = QStringLiteral("REPORTDATE");
 // The text pattern of a page-number item.
 inline const QString PaginaDeTotal = QStringLiteral("PAGINA: {pagina} DE: {paginas}");
 

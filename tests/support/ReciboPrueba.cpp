@@ -64,3 +64,23 @@ void SembrarNotas(const ServidorPrueba& srv)
         "INSERT INTO CXC_DOCUMENTOS (CXC_Transaccion, Numero, Tipo, IdCliente, Fecha, Vence, IdMoneda, Valor, Saldo, FechaCrea)"
         "  VALUES ('FA', 510, 'C', '00001', '2026-11-15', '2026-12-15', 'GTQ', 400, 400, '2026-11-15 08:00:00');"));
 }
+
+void SembrarDepositos(const ServidorPrueba& srv)
+{
+    srv.empresa(QStringLiteral(
+        "INSERT INTO BANCOS_MOVIMIENTOS (IdTabla, Transaccion, IdBancoCuenta, Numero, Fecha, IdMoneda, Valor, vEfectivo, vCheques, Estado, "
+        "IdUsuarioCrea, FechaCrea) VALUES "
+        "  (60, 'DEPOSITO', 7, '445566', '2026-12-05', 'GTQ', 500, 300, 200, 'P', 'cajero', '2026-12-05 09:00:00'),"
+        "  (61, 'DEPOSITO', 7, '111222', '2026-12-03', 'GTQ', 100, 100, 0, 'X', 'cajero', '2026-12-03 09:00:00'),"
+        "  (62, 'DEPOSITO', 9, '777', '2026-12-06', 'GTQ', 50, 50, 0, 'P', 'cajero', '2026-12-06 09:00:00');"
+        "INSERT INTO CXC_DOCUMENTOS (CXC_Transaccion, Numero, Tipo, IdCliente, Fecha, Vence, IdMoneda, Valor, Saldo, Estado, FechaCrea) VALUES"
+        "  ('RC', 101, 'A', '00001', '2026-12-04', '2026-12-04', 'GTQ', 300, 300, 'A', '2026-12-04 08:00:00'),"
+        "  ('RC', 102, 'A', '00002', '2026-12-05', '2026-12-05', 'GTQ', 200, 200, 'A', '2026-12-05 08:00:00'),"
+        "  ('RC', 103, 'A', '00001', '2026-12-03', '2026-12-03', 'GTQ', 100, 100, 'A', '2026-12-03 08:00:00'),"
+        "  ('RC', 104, 'A', '00001', '2026-12-05', '2026-12-05', 'GTQ', 50, 50, 'A', '2026-12-05 08:30:00'),"
+        "  ('RC', 105, 'A', '00002', '2026-12-05', '2026-12-05', 'GTQ', 0, 0, 'N', '2026-12-05 08:40:00'),"
+        "  ('RD', 201, 'A', '00001', '2026-12-05', '2026-12-05', 'USD', 20, 20, 'A', '2026-12-05 08:50:00');"
+        "INSERT INTO RECIBOS (CXC_Transaccion, Numero, TasaConta, Efectivo, Cheques, IdMovBanco) VALUES"
+        "  ('RC', 101, 1, 300, 0, NULL), ('RC', 102, 1, 0, 200, NULL), ('RC', 103, 1, 100, 0, 61), ('RC', 104, 1, 50, 0, NULL),"
+        "  ('RC', 105, 1, 75, 0, NULL), ('RD', 201, 1, 20, 0, NULL);"));
+}

@@ -18,3 +18,12 @@ void SembrarCheques(const ServidorPrueba& srv);
 // Credit notes, over SembrarRecibos: the note series "NC" (quetzales, granted to "cajero",
 // numbers from 41) and invoice FA-510 (400.00) of client 00001.
 void SembrarNotas(const ServidorPrueba& srv);
+
+// Deposits to conciliate, over SembrarRecibos (account 7: Banco Industrial 001-123456, GTQ):
+// - deposit 60 in process, voucher 445566 of 2026-12-05: 300.00 cash and 200.00 in cheques;
+// - deposit 61 conciliated, voucher 111222 of 2026-12-03: 100.00 cash, with receipt RC-103;
+// - deposit 62 in process, voucher 777 of 2026-12-06 on account 9, which the catalog lacks;
+// - receipts of client 00001 (RC-101: 300.00 cash, 2026-12-04; RC-104: 50.00 cash) and of 00002
+//   (RC-102: 200.00 in cheques, 2026-12-05), none in a deposit; RC-105 voided; RD-201 of
+//   20.00 dollars in cash. "cajero" works the series RC only.
+void SembrarDepositos(const ServidorPrueba& srv);

@@ -1,0 +1,126 @@
+#include "layouts/arRep_Deposito.h"
+
+#include "layouts/motor/Informe.h"
+
+namespace {
+
+const QString Montos = QStringLiteral("#,##0.00");
+constexpr Qt::Alignment Derecha = Qt::AlignRight | Qt::AlignVCenter;
+
+// Left edge and width of each column of the detail, the same under the captions.
+struct Columna {
+    const char* titulo;
+    const char* campo;
+    qreal izquierda;
+    qreal ancho;
+    const char* formato;
+};
+const Columna Columnas[] = {
+    {"Transaccion", "Transaccion", 0, 104, ""},
+    {"Numero", "Numero", 106, 48, ""},
+    {"Fecha", "Fecha", 156, 54, "dd/mm/yyyy"},
+    {"Cliente", "Cliente", 212, 148, ""},
+    {"Efectivo", "Efectivo", 362, 58, "#,##0.00"},
+    {"Cheque", "Cheques", 422, 58, "#,##0.00"},
+    {"Total", "Valor", 482, 58, "#,##0.00"},
+};
+
+} // namespace
+
+std::shared_ptr<Motor::Informe> arRep_Deposito()
+{
+    auto informe = std::make_shared<Motor::Informe>(QStringLiteral("arRep_Deposito"), QStringLiteral("Conciliacion de Depositos"));
+    // Half an inch on every side.
+    informe->margenes = QMarginsF(36, 36, 36, 36);
+
+    Motor::Banda& cabecera = informe->encabezadoPagina;
+    cabecera.alto = 178;
+    cabecera.imagen(QStringLiteral("LogCorp"), QRectF(0, 0, 60, 60));
+    Motor::Elemento& empresa = cabecera.etiqueta(QStringLiteral("NomCorp"), QRectF(68, 0, 472, 16));
+    empresa.negrita = true;
+    empresa.tamano = 12;
+    Motor::Elemento& titulo = cabecera.etiqueta(QStringLiteral("lTitulo"), QRectF(68, 20, 472, 14),
+                                                QStringLiteral("Conciliacion de Depositos de Recibos de Cuenta por Cobrar"));
+    titulo.negrita = true;
+    titulo.tamano = 10;
+
+    // The deposit: three columns of caption and value.
+    struct Dato {
+        const char* caption;
+        const char* campo;
+        const char* formato;
+    };
+    const Dato datos[3][3] = {
+        {{" Numero Interno:", "IdTabla", ""}, {"Banco:", "Banco", ""}, {"Cuenta:", "Cuenta", ""}},
+        {{"Boleta:", "Boleta", ""}, {"Fecha:", "FechaBoleta", "dd-mmm-yyyy"}, {"Moneda:", "Moneda", ""}},
+        {{" Total Efectivo:", "vEfectivo", "#,##0.00"}, {"Total Cheques:", "vCheques", "#,##0.00"}, {" Total Deposito:", "vTotal", "#,##0.00"}},
+    };
+    const qreal izquierdas[] = {0, 190, 380};
+    for (int c = 0; c < 3; ++c)
+        for (int f = 0; f < 3; ++f) {
+            const Dato& d = datos[c][f];
+            const qreal arriba = 70 + f * 15;
+            Motor::Elemento& caption = cabecera.etiqueta(QStringLiteral("lDato%1%2").arg(c).arg(f), QRectF(izquierdas[c], arriba, 72, 13),
+                                                         QString::fromUtf8(d.caption));
+            caption.negrita = true;
+            Motor::Elemento& valor = cabecera.campo(QString::fromLatin1(d.campo), QRectF(izquierdas[c] + 74, arriba, 104, 13),
+                                                    QString::fromLatin1(d.formato));
+            if (c == 2)
+                valor.alineacion = Derecha;
+        }
+    Motor::Elemento& detalleTitulo = cabecera.etiqueta(QStringLiteral("lDetalle"), QRectF(0, 124, 540, 14),
+                                                       QStringLiteral("DETALLE DE DOCUMENTOS"));
+    detalleTitulo.negrita = true;
+    detalleTitulo.alineacion = Qt::AlignCenter;
+    cabecera.linea(QRectF(0, 142, 540, 0));
+    for (const Columna& c : Columnas) {
+        Motor::Elemento& t = cabecera.etiqueta(QStringLiteral("lCol%1").arg(QString::fromLatin1(c.campo)),
+                                               QRectF(c.izquierda, 145, c.ancho, 14), QString::fromLatin1(c.titulo));
+        t.negrita = true;
+        if (*c.formato == '#')
+            t.alineacion = Derecha;
+    }
+    cabecera.linea(QRectF(0, 162, 540, 0));
+
+    Motor::Banda& detalle = informe->detalle;
+    detalle.alto = 14;
+    for (const Columna& c : Columnas) {
+        Motor::Elemento& e = detalle.campo(QString::fromLatin1(c.campo), QRectF(c.izquierda, 0, c.ancho, 14), QString::fromLatin1(c.formato));
+        if (*c.formato == '#')
+            e.alineacion = Derecha;
+    }
+    // Lines alternate white and light grey, the first one white.
+    auto linea = std::make_shared<int>(0);
+    informe->alIniciar.append([linea](Motor::Informe&) { *linea = 0; });
+    detalle.alImprimir.append([linea](Motor::Banda& b, const Motor::Fila&) {
+        b.fondo = (*linea)++ % 2 == 0 ? QColor(Qt::white) : QColor(0xC0, 0xC0, 0xC0);
+    });
+
+    Motor::Banda& totales = informe->pieInforme;
+    totales.alto = 24;
+    totales.linea(QRectF(362, 2, 178, 0));
+    Motor::Elemento& totalTitulo = totales.etiqueta(QStringLiteral("lTotales"), QRectF(212, 5, 148, 14), QStringLiteral("TOTALES"));
+    totalTitulo.negrita = true;
+    totalTitulo.alineacion = Derecha;
+    for (const Columna& c : Columnas)
+        if (*c.formato == '#') {
+            Motor::Elemento& suma = totales.suma(QString::fromLatin1(c.campo), QRectF(c.izquierda, 5, c.ancho, 14), Montos,
+                                                 Motor::Ambito::Informe);
+            suma.negrita = true;
+            suma.alineacion = Derecha;
+        }
+
+    Motor::Banda& pie = informe->piePagina;
+    pie.alto = 34;
+    pie.linea(QRectF(0, 2, 540, 0));
+    pie.imagen(QStringLiteral("LogCorp"), QRectF(0, 6, 24, 24));
+    pie.etiqueta(QStringLiteral("lDerechos"), QRectF(30, 6, 300, 11),
+                 QStringLiteral("BrevaluxionCobros · Cuentas por Cobrar · Todos los derechos reservados")).tamano = 6.5;
+    pie.etiqueta(QStringLiteral("lUsuario"), QRectF(30, 18, 150, 11)).tamano = 6.5;
+    Motor::Elemento& fecha = pie.campo(Motor::CampoFechaInforme, QRectF(180, 18, 150, 11), QStringLiteral("dd-MMM-yyyy   HH:MM:SS"));
+    fecha.tamano = 6.5;
+    Motor::Elemento& pagina = pie.pagina(QRectF(380, 6, 160, 11));
+    pagina.tamano = 6.5;
+    pagina.alineacion = Derecha;
+    return informe;
+}
