@@ -13,6 +13,7 @@
 #include "kit/RutinasPantalla.h"
 
 #include <QLabel>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -37,6 +38,7 @@ frmMov_ConciliacionesCon::frmMov_ConciliacionesCon(QWidget* parent) : QWidget(pa
         if (fila >= 1)
             conciliar();
     });
+    vsData->ajustarColumnas();
     fSql = Kit::Etiqueta(this, "fSql");
     fSql->setVisible(false);
 
@@ -45,7 +47,7 @@ frmMov_ConciliacionesCon::frmMov_ConciliacionesCon(QWidget* parent) : QWidget(pa
     capa->setContentsMargins(4, 4, 4, 4);
     capa->addWidget(Toolbar1);
     capa->addWidget(vsData, 1);
-    resize(900, 480);
+    resize(940, 480);
     Centrar(this);
 }
 
@@ -115,10 +117,15 @@ void frmMov_ConciliacionesCon::conciliar()
     auto* pantalla = new frmMov_CxCDepositosData;
     pantalla->tNumero->setText(deposito);
     conciliacion_ = pantalla;
-    // Closing it gives the list back, refilled with the same filter.
-    connect(pantalla, &QObject::destroyed, this, [this] {
+    // Closing it gives the list back, refilled with the same filter; a deposit just conciliated
+    // has its report shown then, over the list.
+    auto imprimir = std::make_shared<QString>();
+    connect(pantalla, &frmMov_CxCDepositosData::confirmado, this, [imprimir](const QString& d) { *imprimir = d; });
+    connect(pantalla, &QObject::destroyed, this, [this, imprimir] {
         if (isVisible())
             GetMovBan();
+        if (!imprimir->isEmpty())
+            QTimer::singleShot(0, this, [d = *imprimir] { PrintDepositReport(d); });
     });
     connect(this, &QObject::destroyed, pantalla, &QWidget::close);
     AbrirEncadenada(this, pantalla);

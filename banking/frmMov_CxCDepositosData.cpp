@@ -17,6 +17,7 @@
 #include "layouts/vista/VistaPrevia.h"
 
 #include <QEvent>
+#include <QMetaMethod>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -282,6 +283,9 @@ void frmMov_CxCDepositosData::Confirmar()
         MensajeError(error);
         return;
     }
-    PrintDepositReport(numero());
+    if (isSignalConnected(QMetaMethod::fromSignal(&frmMov_CxCDepositosData::confirmado)))
+        emit confirmado(numero());
+    else
+        PrintDepositReport(numero());
     close();
 }

@@ -47,6 +47,11 @@ public:
     void IncluirRecibo(int fila);
     void Confirmar();
 
+signals:
+    // The deposit was conciliated and the screen is closing: whoever opened it prints the
+    // report once it has the screen back (when nobody listens, the screen prints it itself).
+    void confirmado(const QString& deposito);
+
 protected:
     bool event(QEvent* evento) override;
 

@@ -34,7 +34,7 @@ std::shared_ptr<Motor::Informe> arRep_Deposito()
     informe->margenes = QMarginsF(36, 36, 36, 36);
 
     Motor::Banda& cabecera = informe->encabezadoPagina;
-    cabecera.alto = 178;
+    cabecera.alto = 166;
     cabecera.imagen(QStringLiteral("LogCorp"), QRectF(0, 0, 60, 60));
     Motor::Elemento& empresa = cabecera.etiqueta(QStringLiteral("NomCorp"), QRectF(68, 0, 472, 16));
     empresa.negrita = true;
@@ -55,15 +55,18 @@ std::shared_ptr<Motor::Informe> arRep_Deposito()
         {{"Boleta:", "Boleta", ""}, {"Fecha:", "FechaBoleta", "dd-mmm-yyyy"}, {"Moneda:", "Moneda", ""}},
         {{" Total Efectivo:", "vEfectivo", "#,##0.00"}, {"Total Cheques:", "vCheques", "#,##0.00"}, {" Total Deposito:", "vTotal", "#,##0.00"}},
     };
-    const qreal izquierdas[] = {0, 190, 380};
+    // Each column: where it starts and how wide its captions are; the values fill the rest.
+    const qreal izquierdas[] = {0, 210, 390, 540};
+    const qreal captions[] = {84, 50, 84};
     for (int c = 0; c < 3; ++c)
         for (int f = 0; f < 3; ++f) {
             const Dato& d = datos[c][f];
             const qreal arriba = 70 + f * 15;
-            Motor::Elemento& caption = cabecera.etiqueta(QStringLiteral("lDato%1%2").arg(c).arg(f), QRectF(izquierdas[c], arriba, 72, 13),
-                                                         QString::fromUtf8(d.caption));
+            Motor::Elemento& caption = cabecera.etiqueta(QStringLiteral("lDato%1%2").arg(c).arg(f),
+                                                         QRectF(izquierdas[c], arriba, captions[c], 13), QString::fromUtf8(d.caption));
             caption.negrita = true;
-            Motor::Elemento& valor = cabecera.campo(QString::fromLatin1(d.campo), QRectF(izquierdas[c] + 74, arriba, 104, 13),
+            const qreal x = izquierdas[c] + captions[c] + 2;
+            Motor::Elemento& valor = cabecera.campo(QString::fromLatin1(d.campo), QRectF(x, arriba, izquierdas[c + 1] - x - 4, 13),
                                                     QString::fromLatin1(d.formato));
             if (c == 2)
                 valor.alineacion = Derecha;

@@ -281,10 +281,12 @@ private slots:
         QTest::mouseClick(d->btActualizar, Qt::LeftButton);
         QCOMPARE(srv->comandos().mid(0, 2), (QStringList{"Exec zevGetBancosMovimientos @Opcion='31', @IdMovBanco=60",
                                                          "Exec zevGetBancosMovimientos @Opcion='23', @IdTabla=60"}));
-        auto* vista = VentanaVisible<Motor::VistaPrevia>();
-        QVERIFY(vista);
-        QTRY_VERIFY(vista->documento().completo);
         QTRY_VERIFY(!abierta);
+        // The report comes once the list is back, over it.
+        Motor::VistaPrevia* vista = nullptr;
+        QTRY_VERIFY((vista = VentanaVisible<Motor::VistaPrevia>()));
+        QTRY_VERIFY(vista->documento().completo);
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(vista));
         // The list came back with the same filter: the deposit is no longer in process.
         QVERIFY(lista->isEnabled());
         QVERIFY(srv->comandos().contains(lista->fSql->text()));
