@@ -12,6 +12,7 @@
 #include "kit/ComboMultiple.h"
 #include "kit/Controles.h"
 #include "kit/Grilla.h"
+#include "kit/Operacion.h"
 #include "layouts/motor/Documento.h"
 #include "layouts/motor/Pintor.h"
 #include "layouts/vista/VistaPrevia.h"
@@ -343,6 +344,18 @@ private slots:
         QVERIFY(!marcado(d, QStringLiteral("201")));
         QTRY_VERIFY(!comandosCon(QStringLiteral("@Opcion = '22'")).isEmpty());
         QCOMPARE(d->tTotalTran->text(), QStringLiteral("0.00"));
+
+        // Another operator conciliates the deposit meanwhile: the check refuses the next tick,
+        // nothing is sent and the box goes back.
+        for (const char* comando : {"Exec zevSetCobrosRecibos @Opcion='07', @IdMovBanco=60,@Cxc_Transaccion='RC', @Numero=101,@IdUsuario='jefe'",
+                                    "Exec zevSetCobrosRecibos @Opcion='07', @IdMovBanco=60,@Cxc_Transaccion='RC', @Numero=102,@IdUsuario='jefe'"})
+            QVERIFY(DbGateway::Guardar(QString::fromLatin1(comando)));
+        QVERIFY(DbGateway::Guardar(QStringLiteral("Exec zevGetBancosMovimientos @Opcion='23', @IdTabla=60")));
+        srv->limpiarComandos();
+        marcar(d, QStringLiteral("104"));
+        QTRY_VERIFY(dialogos->ultimoMensaje().contains(QStringLiteral("ya está conciliado")));
+        QVERIFY(!marcado(d, QStringLiteral("104")));
+        QVERIFY(comandosCon(QStringLiteral("zevSetCobrosRecibos")).isEmpty());
     }
 
     // A conciliated deposit: "Conciliar" shows only the server's refusal; "Imprimir" prints its
