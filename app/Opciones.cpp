@@ -3,6 +3,7 @@
 #include "app/frmMenu.h"
 #include "app/frmSys_Password.h"
 #include "banking/frmMov_ConciliacionesCon.h"
+#include "banking/frmMov_LiquidacionesCon.h"
 #include "catalogs/frmCat_MotivosReversiones.h"
 #include "kit/Pantallas.h"
 #include "receipts/frmMov_CxCReversiones.h"
@@ -36,6 +37,7 @@ const QHash<QString, OpcionMenu>& Tabla()
         {QStringLiteral("KM2"), Abre<frmMov_Recibos>()},
         {QStringLiteral("KM3"), Abre<frmMov_ConciliacionesCon>()},
         {QStringLiteral("KM5"), Abre<frmMov_Rechazados01>()},
+        {QStringLiteral("KM6"), Abre<frmMov_LiquidacionesCon>()},
         {QStringLiteral("KM8"), Abre<frmMov_NCredito>()},
         {QStringLiteral("KM4"), Tarea(&frmMenu::CargarAbonosExcel)},
         {QStringLiteral("ZZZ"), Abre<frmSys_Password>(true)},

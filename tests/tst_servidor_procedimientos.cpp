@@ -153,6 +153,10 @@ const QList<QPair<const char*, const char*>>& ComandosDelPrograma()
         {"desamarrar recibo", "Exec zevSetCobrosRecibos @Opcion='06', @IdMovBanco=1,@Cxc_Transaccion='RC', @Numero=1001"},
         {"confirmar conciliacion", "Exec zevGetBancosMovimientos @Opcion='23', @IdTabla=1"},
         {"reporte del deposito", "Exec zevGetBancosMovimientos @Opcion='24', @IdTabla=1"},
+        // Liquidations (banking/).
+        {"centros de despacho", "zevGetDespachosCD @Opcion='05'"},
+        {"despachos de un centro", "Exec zevGetDespachos @Opcion='01', @IdCD=1"},
+        {"documentos de un despacho", "exec zevGetDespachos @Opcion='02', @Numero=1"},
     };
     return comandos;
 }
