@@ -1,5 +1,6 @@
 #include "layouts/arRep_Deposito.h"
 
+#include "layouts/PartesInformes.h"
 #include "layouts/motor/Informe.h"
 
 namespace {
@@ -93,11 +94,7 @@ std::shared_ptr<Motor::Informe> arRep_Deposito()
             e.alineacion = Derecha;
     }
     // Lines alternate white and light grey, the first one white.
-    auto linea = std::make_shared<int>(0);
-    informe->alIniciar.append([linea](Motor::Informe&) { *linea = 0; });
-    detalle.alImprimir.append([linea](Motor::Banda& b, const Motor::Fila&) {
-        b.fondo = (*linea)++ % 2 == 0 ? QColor(Qt::white) : QColor(0xC0, 0xC0, 0xC0);
-    });
+    LineasAlternas(*informe);
 
     Motor::Banda& totales = informe->pieInforme;
     totales.alto = 24;
@@ -113,17 +110,6 @@ std::shared_ptr<Motor::Informe> arRep_Deposito()
             suma.alineacion = Derecha;
         }
 
-    Motor::Banda& pie = informe->piePagina;
-    pie.alto = 34;
-    pie.linea(QRectF(0, 2, 540, 0));
-    pie.imagen(QStringLiteral("LogCorp"), QRectF(0, 6, 24, 24));
-    pie.etiqueta(QStringLiteral("lDerechos"), QRectF(30, 6, 300, 11),
-                 QStringLiteral("BrevaluxionCobros · Cuentas por Cobrar · Todos los derechos reservados")).tamano = 6.5;
-    pie.etiqueta(QStringLiteral("lUsuario"), QRectF(30, 18, 150, 11)).tamano = 6.5;
-    Motor::Elemento& fecha = pie.campo(Motor::CampoFechaInforme, QRectF(180, 18, 150, 11), QStringLiteral("dd-MMM-yyyy   HH:MM:SS"));
-    fecha.tamano = 6.5;
-    Motor::Elemento& pagina = pie.pagina(QRectF(380, 6, 160, 11));
-    pagina.tamano = 6.5;
-    pagina.alineacion = Derecha;
+    PiePaginaComun(*informe, 540);
     return informe;
 }
