@@ -5,6 +5,13 @@
 #include "banking/frmMov_ConciliacionesCon.h"
 #include "banking/frmMov_LiquidacionesCon.h"
 #include "catalogs/frmCat_MotivosReversiones.h"
+#include "collections/frmCat_CobradoresCon.h"
+#include "collections/frmCat_MensajerosCon.h"
+#include "collections/frmMov_Cobros.h"
+#include "collections/frmMov_FacturasContrasenas.h"
+#include "collections/frmRep_CobrosConfirmados.h"
+#include "collections/frmRep_Llamadas.h"
+#include "collections/frmRep_RutaMensajeros.h"
 #include "kit/Pantallas.h"
 #include "receipts/frmMov_CxCReversiones.h"
 #include "receipts/frmMov_NCredito.h"
@@ -32,14 +39,21 @@ OpcionMenu Tarea(void (frmMenu::*tarea)())
 const QHash<QString, OpcionMenu>& Tabla()
 {
     static const QHash<QString, OpcionMenu> tabla = {
+        {QStringLiteral("KC0"), Abre<frmCat_CobradoresCon>()},
+        {QStringLiteral("KC1"), Abre<frmCat_MensajerosCon>()},
         {QStringLiteral("KC3"), Abre<frmCat_MotivosReversiones>()},
+        {QStringLiteral("KM0"), Abre<frmMov_Cobros>()},
         {QStringLiteral("KM1"), Abre<frmMov_CxCReversiones>()},
         {QStringLiteral("KM2"), Abre<frmMov_Recibos>()},
         {QStringLiteral("KM3"), Abre<frmMov_ConciliacionesCon>()},
         {QStringLiteral("KM5"), Abre<frmMov_Rechazados01>()},
         {QStringLiteral("KM6"), Abre<frmMov_LiquidacionesCon>()},
+        {QStringLiteral("KM7"), Abre<frmMov_FacturasContrasenas>()},
         {QStringLiteral("KM8"), Abre<frmMov_NCredito>()},
         {QStringLiteral("KM4"), Tarea(&frmMenu::CargarAbonosExcel)},
+        {QStringLiteral("KR0"), Abre<frmRep_CobrosConfirmados>()},
+        {QStringLiteral("KR1"), Abre<frmRep_Llamadas>()},
+        {QStringLiteral("KR2"), Abre<frmRep_RutaMensajeros>()},
         {QStringLiteral("ZZZ"), Abre<frmSys_Password>(true)},
     };
     return tabla;

@@ -40,23 +40,12 @@ frmCat_MotivosReversionesData::frmCat_MotivosReversionesData(frmCat_MotivosRever
     IdMotivoReversion->setMaximumWidth(90);
     MotivoReversion = Kit::Caja(this, "MotivoReversion", 100);
     Estado = Kit::Casilla(this, "Estado", QString());
-    IdUsuarioCrea = Kit::Etiqueta(this, "IdUsuarioCrea");
-    FechaCrea = Kit::Etiqueta(this, "FechaCrea");
-    IdUsuarioModifica = Kit::Etiqueta(this, "IdUsuarioModifica");
-    FechaModifica = Kit::Etiqueta(this, "FechaModifica");
-
-    auto* auditoria = new QWidget(this);
-    auto* rejilla = new QGridLayout(auditoria);
-    rejilla->setContentsMargins(0, 0, 0, 0);
-    auto* titulo = new QLabel(QStringLiteral("Informacion de Auditoria"), auditoria);
-    titulo->setStyleSheet(QStringLiteral("color: #5a6470;"));
-    rejilla->addWidget(titulo, 0, 0, 1, 3);
-    rejilla->addWidget(new QLabel(QStringLiteral("Generado Por:"), auditoria), 1, 0);
-    rejilla->addWidget(IdUsuarioCrea, 1, 1);
-    rejilla->addWidget(FechaCrea, 1, 2);
-    rejilla->addWidget(new QLabel(QStringLiteral("Ultima Modificación:"), auditoria), 2, 0);
-    rejilla->addWidget(IdUsuarioModifica, 2, 1);
-    rejilla->addWidget(FechaModifica, 2, 2);
+    EtiquetasAuditoria etiquetas{};
+    QWidget* auditoria = CajaAuditoria(this, etiquetas);
+    IdUsuarioCrea = etiquetas.IdUsuarioCrea;
+    FechaCrea = etiquetas.FechaCrea;
+    IdUsuarioModifica = etiquetas.IdUsuarioModifica;
+    FechaModifica = etiquetas.FechaModifica;
 
     const BotonesEditor botones = ArmarEditor(this,
                                               {{QStringLiteral("Codigo:"), IdMotivoReversion},

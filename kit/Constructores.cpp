@@ -59,6 +59,16 @@ QLabel* Etiqueta(QWidget* padre, const char* nombre, const QString& texto)
     return Nombrado(new QLabel(texto, padre), nombre);
 }
 
+QLabel* Titulo(QWidget* padre, const char* nombre, const QString& texto)
+{
+    QLabel* titulo = Etiqueta(padre, nombre, texto);
+    QFont letra = titulo->font();
+    letra.setBold(true);
+    letra.setPointSizeF(letra.pointSizeF() * 1.3);
+    titulo->setFont(letra);
+    return titulo;
+}
+
 QCheckBox* Casilla(QWidget* padre, const char* nombre, const QString& texto)
 {
     return Nombrado(new QCheckBox(texto, padre), nombre);

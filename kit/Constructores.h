@@ -33,6 +33,8 @@ ComboMultiple* Lista(QWidget* padre, const char* nombre);
 // A masked date box "__-__-____".
 FechaMascara* Fecha(QWidget* padre, const char* nombre);
 QLabel* Etiqueta(QWidget* padre, const char* nombre, const QString& texto = QString());
+// A screen's heading: bold, a third larger than the text around it.
+QLabel* Titulo(QWidget* padre, const char* nombre, const QString& texto);
 QCheckBox* Casilla(QWidget* padre, const char* nombre, const QString& texto);
 QPushButton* Boton(QWidget* padre, const char* nombre, const QString& texto);
 // A grid with its headers in columns 1, 2, …; `ocultas` are hidden, `derecha` right-aligned.

@@ -2,6 +2,7 @@
 #include "kit/Listas.h"
 
 #include "kit/ComboMultiple.h"
+#include "kit/Controles.h"
 #include "data/DbGateway.h"
 #include "data/Rutinas.h"
 
@@ -40,4 +41,22 @@ void MonedaBase(ComboMultiple* combo)
         combo->setTag(r.texto(QStringLiteral("IdMoneda")));
         combo->setTexto(r.texto(QStringLiteral("Descripcion")));
     });
+}
+
+bool LlenarListaVista(ListaVista* lista, const QString& comando, const QString& columnaCodigo, const QString& columnaNombre)
+{
+    QList<QStringList> filas;
+    const bool leido = DbGateway::Operacion([&] {
+        for (Resultado r = DbGateway::Ejecutar(comando); !r.fin(); r.siguiente())
+            filas << QStringList{r.texto(columnaCodigo), r.textoONulo(columnaNombre)};
+    });
+    if (!leido)
+        return false;
+    lista->limpiar();
+    for (const QStringList& f : filas)
+        lista->agregar(f[0], {f[1]});
+    if (lista->cantidad() > 0)
+        lista->setCurrentItem(lista->elemento(0));
+    lista->ajustarColumnas();
+    return true;
 }

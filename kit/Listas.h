@@ -4,6 +4,7 @@
 #include <QString>
 
 class ComboMultiple;
+class ListaVista;
 class QComboBox;
 
 // Empties a drop-down with hidden code: list, text and tag.
@@ -19,3 +20,8 @@ bool LlenarCombo(ComboMultiple* combo, const QString& columnaTexto, const QStrin
 void CargarMonedas(QComboBox* lista);
 // The company's base currency: tag = its code, text = its name.
 void MonedaBase(ComboMultiple* combo);
+
+// Fills a list view from a command: each row an item with its code column and, beside it, its
+// name column; the first item current and the columns fitted. The rows are read first: when the
+// command fails (its text has been shown) the list stays as it was and false is answered.
+bool LlenarListaVista(ListaVista* lista, const QString& comando, const QString& columnaCodigo, const QString& columnaNombre);

@@ -1,16 +1,20 @@
 #include "kit/Pantallas.h"
 
+#include "kit/Constructores.h"
+
 #include "kit/Teclado.h"
 #include "kit/zCommon.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <QTimer>
@@ -231,3 +235,24 @@ BotonesEditor ArmarEditor(QWidget* pantalla, const QList<QPair<QString, QWidget*
 RelojArena::RelojArena() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 
 RelojArena::~RelojArena() { QApplication::restoreOverrideCursor(); }
+
+QWidget* CajaAuditoria(QWidget* pantalla, EtiquetasAuditoria& e)
+{
+    e.IdUsuarioCrea = Kit::Etiqueta(pantalla, "IdUsuarioCrea");
+    e.FechaCrea = Kit::Etiqueta(pantalla, "FechaCrea");
+    e.IdUsuarioModifica = Kit::Etiqueta(pantalla, "IdUsuarioModifica");
+    e.FechaModifica = Kit::Etiqueta(pantalla, "FechaModifica");
+    auto* auditoria = new QWidget(pantalla);
+    auto* rejilla = new QGridLayout(auditoria);
+    rejilla->setContentsMargins(0, 0, 0, 0);
+    auto* titulo = new QLabel(QStringLiteral("Informacion de Auditoria"), auditoria);
+    titulo->setStyleSheet(QStringLiteral("color: #5a6470;"));
+    rejilla->addWidget(titulo, 0, 0, 1, 3);
+    rejilla->addWidget(new QLabel(QStringLiteral("Generado Por:"), auditoria), 1, 0);
+    rejilla->addWidget(e.IdUsuarioCrea, 1, 1);
+    rejilla->addWidget(e.FechaCrea, 1, 2);
+    rejilla->addWidget(new QLabel(QStringLiteral("Ultima Modificación:"), auditoria), 2, 0);
+    rejilla->addWidget(e.IdUsuarioModifica, 2, 1);
+    rejilla->addWidget(e.FechaModifica, 2, 2);
+    return auditoria;
+}

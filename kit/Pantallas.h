@@ -10,6 +10,7 @@
 #include <functional>
 
 class QPushButton;
+class QLabel;
 class QWidget;
 
 // Field validation of one screen. When the focus leaves a control that has a rule for another
@@ -69,6 +70,17 @@ struct BotonesEditor {
 };
 // `pie`, when given, goes at the left of the buttons (the audit data of the record).
 BotonesEditor ArmarEditor(QWidget* pantalla, const QList<QPair<QString, QWidget*>>& campos, int ancho, QWidget* pie = nullptr);
+
+// The audit box of a record editor: "Informacion de Auditoria", who made the record and when
+// ("Generado Por:"), who changed it last and when ("Ultima Modificación:"). The four labels are
+// made here, named IdUsuarioCrea, FechaCrea, IdUsuarioModifica and FechaModifica.
+struct EtiquetasAuditoria {
+    QLabel* IdUsuarioCrea;
+    QLabel* FechaCrea;
+    QLabel* IdUsuarioModifica;
+    QLabel* FechaModifica;
+};
+QWidget* CajaAuditoria(QWidget* pantalla, EtiquetasAuditoria& etiquetas);
 
 // The hourglass pointer for the life of the object.
 class RelojArena {

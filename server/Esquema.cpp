@@ -30,8 +30,9 @@ namespace {
 // The versions of the schema:
 // 1  the first;
 // 2  removed applications are kept (CXC_ABONOS_ELIMINADOS);
-// 3  deposit vouchers are kept as their digits, however many (RECIBOS.Boleta TEXT).
-constexpr int Version = 3;
+// 3  deposit vouchers are kept as their digits, however many (RECIBOS.Boleta TEXT);
+// 4  an invoice keeps when its counter-receipt was last changed (CXC_DOCUMENTOS.FechaContrasena).
+constexpr int Version = 4;
 
 // One table: its statements (the table, its indexes, its first rows) as a new catalog gets them.
 struct Definicion {
@@ -160,7 +161,8 @@ CREATE TABLE CXC_DOCUMENTOS (
     FelNumero           TEXT NOT NULL DEFAULT '',
     Contrasena          INTEGER,                      -- counter-receipt number
     Fecha_Contrasena    DATE,                         -- payment date promised on it
-    IdUsuarioContrasena TEXT,
+    IdUsuarioContrasena TEXT,                         -- who changed the counter-receipt last, and when
+    FechaContrasena     DATETIME,
     Estado              TEXT NOT NULL DEFAULT 'A',    -- A active, N voided
     IdUsuarioCrea       TEXT NOT NULL DEFAULT '',
     FechaCrea           DATETIME NOT NULL,
@@ -538,6 +540,8 @@ struct Cambio {
     const char* valor;
 };
 const Cambio Cambios[] = {
+    // When the counter-receipt was last changed: unknown for the changes made before.
+    {4, Catalogo::Empresa, "CXC_DOCUMENTOS", nullptr, nullptr},
     // The voucher was an INTEGER, 0 for none: its digits now, Null for none.
     {3, Catalogo::Empresa, "RECIBOS", "Boleta",
      "CASE WHEN typeof(Boleta) = 'integer' AND Boleta > 0 THEN CAST(Boleta AS TEXT) "

@@ -49,7 +49,7 @@ void Sembrar(const ServidorPrueba& srv)
                                "INSERT INTO VENDEDORES (IdVendedor, Nombre, Activo) VALUES ('V09', 'Retirado', 0);"));
 }
 
-// Every command text the program sends (app/, kit/, receipts/, banking/), with sample values, by what it
+// Every command text the program sends (app/, kit/, receipts/, banking/, collections/), with sample values, by what it
 // does.
 const QList<QPair<const char*, const char*>>& ComandosDelPrograma()
 {
@@ -153,6 +153,39 @@ const QList<QPair<const char*, const char*>>& ComandosDelPrograma()
         {"desamarrar recibo", "Exec zevSetCobrosRecibos @Opcion='06', @IdMovBanco=1,@Cxc_Transaccion='RC', @Numero=1001"},
         {"confirmar conciliacion", "Exec zevGetBancosMovimientos @Opcion='23', @IdTabla=1"},
         {"reporte del deposito", "Exec zevGetBancosMovimientos @Opcion='24', @IdTabla=1"},
+        // Collectors and their clients, messengers (collections/).
+        {"clientes de cobradores", "Exec zevGetClientes @CONSULTA='TIENDA', @OPCION='K'"},
+        {"clientes que comienzan", "Exec zevGetClientes @CONSULTA='T', @OPCION='L'"},
+        {"asignar cliente a cobrador", "Exec zevSetClientes @OPCION='D', @IDCLIENTE='00001', @IDCOBRADOR='cobrador'"},
+        {"mensajeros", "Exec zevGetMensajeros @OPCION = 'A'"},
+        {"un mensajero", "Exec zevGetMensajeros @OPCION='B', @IDMENSAJERO=1"},
+        {"mensajero nuevo",
+         "Exec zevSetMensajeros @OPCION='A',@NOMBRE='MARVIN O''NEIL',@IDENTIFICACION='1987 65432',@DIRECCION='MIXCO',"
+         "@TELEFONOS='5590-3344',@LICENCIA='M-1987',@IDUSUARIO='sys'"},
+        {"mensajero cambiado",
+         "Exec zevSetMensajeros @OPCION='B',@IDMENSAJERO = 1, @NOMBRE='JOSE ARMANDO GIRON',@IDENTIFICACION='2345 67890 0101',"
+         "@DIRECCION='3A. CALLE 4-10, ZONA 1',@TELEFONOS='5590-1122',@LICENCIA='B-2345678',@IDUSUARIO='sys'"},
+        // The collector's day (collections/).
+        {"ruta de cobros",
+         "Exec zevGetClientes @OPCION='M',@FECHA = '2026-12-07',@TODOS = 'N',@SINDIA = 'N',@IDMONEDA='GTQ  ',@IDCOBRADOR = 'cobrador'"},
+        {"buscar en la cartera",
+         "Exec zevGetClientes @OPCION='02',@Consulta='esquina',@FECHA = '2026-12-07',@TODOS = 'N',@SINDIA = 'N',@IDMONEDA='GTQ  ',"
+         "@IDCOBRADOR = 'cobrador'"},
+        {"deuda del cliente", "Exec zevGetClientes @OPCION='N',@IDCLIENTE='00001', @IDMONEDA='GTQ'"},
+        {"llamadas del cliente", "Exec zevGetClientes @OPCION='O', @IDCLIENTE='00001'"},
+        {"nueva llamada",
+         "Exec zevSetClientes @OPCION='E',@IDCLIENTE='00001',@USUARIO='cobrador',@NOTAS='Confirma',@RESULTADO='a',"
+         "@FECHA_RESULTADO='2099-01-01',@IDMONEDA='GTQ',@MONTO=0,@IDMENSAJERO=0"},
+        {"cobros confirmados", "Exec zevGetClientes @FECHA='2026-12-07', @IDMONEDA='GTQ', @OPCION='P'"},
+        {"llamadas del dia", "Exec zevGetClientes @FECHA='2026-12-07', @OPCION='Q'"},
+        {"ruta de mensajero", "Exec zevGetClientes @FECHA='2026-12-07', @IDMENSAJERO=0, @OPCION='R'"},
+        // Invoices and their counter-receipts (collections/).
+        {"facturas del filtro",
+         "Exec zevGetCCFacturas @Opcion=2, @fInicial='2024-03-01', @fFinal='2024-03-31', @ccTran='', @IdMoneda='', @IdCliente='', "
+         "@IdVendedor='', @Contrasena='T', @Saldo='T', @dDias=0, @aDias=99999, @CInterno='D'"},
+        {"contrasena de una factura", "Exec zevGetCCFacturas @Opcion=3, @Contra=7788, @IdUsuario='cajero', @ccTran='FC', @Numero=1"},
+        {"fecha de pago de una factura",
+         "Exec zevGetCCFacturas @Opcion=4, @fContra='2024-04-15', @IdUsuario='cajero', @ccTran='FC', @Numero=1"},
         // Liquidations (banking/).
         {"centros de despacho", "zevGetDespachosCD @Opcion='05'"},
         {"despachos de un centro", "Exec zevGetDespachos @Opcion='01', @IdCD=1"},

@@ -39,7 +39,7 @@ QVector<ClienteDemo> CrearClientes(Sesion& s, Azar& azar, const QString& ahora)
                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'sys', ?)"),
                     {c.codigo, nombre, Nit(1000000 + azar.entre(0, 8999999)), direccion, telefono,
                      QString::fromUtf8(azar.uno(personas)), c.dias, azar.entre(5, 50) * 1000.0, c.vendedor,
-                     i % 5 == 0 ? QVariant(QStringLiteral("cobrador")) : QVariant(), azar.entre(0, 5), i >= 198, i % 67 == 5,
+                     i % 5 == 0 ? QVariant(QStringLiteral("cobrador")) : QVariant(), azar.entre(0, 7), i >= 198, i % 67 == 5,
                      ahora});
         clientes << c;
     }

@@ -60,6 +60,32 @@ void Libro::llamadas(const QVector<ClienteDemo>& clientes)
                           confirma && QString::fromUtf8(nota[1]).contains(QLatin1String("recoger")) ? azar_.entre(1, 3) : 0});
         }
     }
+    // Today's route shows every state among the clients whose payment day is today: a call made
+    // today, a payment confirmed for today, both, and a client who asked to be called today.
+    const Tabla delDia = s_.consulta(QStringLiteral("SELECT c.CODIGO FROM sis.CLIENTES c WHERE c.IDCOBRADOR = 'cobrador' AND c.DIA_PAGO = ? "
+                                                    "AND EXISTS (SELECT 1 FROM emp.CXC_DOCUMENTOS d WHERE d.IdCliente = c.CODIGO "
+                                                    "AND d.IdMoneda = 'GTQ' AND d.Tipo = 'C' AND d.Estado = 'A' AND d.Saldo >= 0.005) "
+                                                    "ORDER BY c.CODIGO"),
+                                     {hoy_.dayOfWeek()});
+    struct Hoy {
+        int cliente;
+        int haceDias;
+        const char* resultado;
+        double monto;
+        int mensajero;
+    };
+    const Hoy hoy[] = {{0, 0, "a", 0, 0}, {1, 2, "c", 1850.75, 1}, {2, 0, "a", 0, 0}, {2, 3, "c", 920, 2}, {3, 2, "b", 0, 0}};
+    static const char* const textos[] = {"No contesta, se deja mensaje con el encargado", "Confirma pago, pasar a recoger",
+                                         "Pide que se le llame hoy para confirmar"};
+    for (const Hoy& h : hoy) {
+        if (h.cliente >= delDia.filas.size())
+            continue;
+        const char* texto = *h.resultado == 'a' ? textos[0] : *h.resultado == 'c' ? textos[1] : textos[2];
+        s_.modificar(QStringLiteral("INSERT INTO emp.LLAMADAS (IdCliente, Usuario, Fecha, Notas, Resultado, Fecha_Resultado, IdMoneda, "
+                                    "Monto, IdMensajero) VALUES (?, 'cobrador', ?, ?, ?, ?, 'GTQ', ?, ?)"),
+                     {delDia.valor(h.cliente, QStringLiteral("CODIGO")), FechaHora(hoy_.addDays(-h.haceDias), 8 + h.haceDias, 15),
+                      QString::fromUtf8(texto), QString::fromUtf8(h.resultado), Fecha(hoy_), h.monto, h.mensajero});
+    }
 }
 
 } // namespace servidor::demo

@@ -84,3 +84,20 @@ void SembrarDepositos(const ServidorPrueba& srv)
         "  ('RC', 101, 1, 300, 0, NULL), ('RC', 102, 1, 0, 200, NULL), ('RC', 103, 1, 100, 0, 61), ('RC', 104, 1, 50, 0, NULL),"
         "  ('RC', 105, 1, 75, 0, NULL), ('RD', 201, 1, 20, 0, NULL);"));
 }
+
+void SembrarCobros(const ServidorPrueba& srv)
+{
+    srv.agregarUsuario(QStringLiteral("cobrador"), QStringLiteral("Cobrador de Ruta"), QStringLiteral("x"));
+    srv.agregarUsuario(QStringLiteral("otro"), QStringLiteral("Otro Cobrador"), QStringLiteral("x"));
+    srv.sistema(QStringLiteral(
+        "UPDATE Usuarios SET EsCobrador = 1 WHERE IdUsuario IN ('cobrador', 'otro');"
+        "UPDATE CLIENTES SET IDCOBRADOR = 'cobrador', DIA_PAGO = 1, PAGOS = 'Doña Marta', TELEFONO = '2222-1111', "
+        "  DIRECCION = '5a. Calle 3-20 Zona 1' WHERE CODIGO = '00001';"
+        "UPDATE CLIENTES SET IDCOBRADOR = 'cobrador', DIA_PAGO = 0 WHERE CODIGO = '00002';"
+        "INSERT INTO CLIENTES (CODIGO, NOMBRE, NIT, IDCOBRADOR, DIA_PAGO) VALUES ('00003', 'FERRETERIA AJENA', 'CF', 'otro', 1),"
+        "  ('00004', 'SIN DEUDA', 'CF', 'cobrador', 1);"));
+    srv.empresa(QStringLiteral(
+        "INSERT INTO CXC_DOCUMENTOS (CXC_Transaccion, Numero, Tipo, IdCliente, Fecha, Vence, IdMoneda, Valor, Saldo, FechaCrea)"
+        "  VALUES ('FA', 701, 'C', '00003', '2026-11-01', '2026-12-01', 'GTQ', 90, 90, '2026-11-01 08:00:00');"
+        "INSERT INTO MENSAJEROS (IdMensajero, Nombre) VALUES (1, 'JOSE GIRON'), (2, 'MARVIN CHOC');"));
+}

@@ -27,3 +27,10 @@ void SembrarNotas(const ServidorPrueba& srv);
 //   (RC-102: 200.00 in cheques, 2026-12-05), none in a deposit; RC-105 voided; RD-201 of
 //   20.00 dollars in cash. "cajero" works the series RC only.
 void SembrarDepositos(const ServidorPrueba& srv);
+
+// The collector's day, over SembrarRecibos: user "cobrador" is a collector with clients 00001
+// (payment day Monday, payments by "Doña Marta", phone 2222-1111), 00002 (no payment day) and
+// 00004 "SIN DEUDA" (Monday, owes nothing); 00003 "FERRETERIA AJENA" (Monday, owes 90.00)
+// belongs to collector "otro". Messengers 1 "JOSE GIRON" and 2 "MARVIN CHOC".
+// 2026-12-07 is a Monday.
+void SembrarCobros(const ServidorPrueba& srv);
