@@ -186,6 +186,27 @@ const QList<QPair<const char*, const char*>>& ComandosDelPrograma()
         {"contrasena de una factura", "Exec zevGetCCFacturas @Opcion=3, @Contra=7788, @IdUsuario='cajero', @ccTran='FC', @Numero=1"},
         {"fecha de pago de una factura",
          "Exec zevGetCCFacturas @Opcion=4, @fContra='2024-04-15', @IdUsuario='cajero', @ccTran='FC', @Numero=1"},
+        // Receivable transaction types and the users of each (catalogs/).
+        {"tipos de transaccion", "Exec zevGetCobrosTransaccionesCxC @Opcion='01', @Consulta='%%'"},
+        {"usuarios de un tipo", "Exec zevGetCobrosTransaccionesCxC @OPCION='02', @CxCTransaccion='RC'"},
+        {"un tipo", "Exec zevGetCobrosTransaccionesCxC @Opcion='03', @CxCTransaccion='RC'"},
+        {"usuarios que se pueden agregar", "Exec zevGetCobrosTransaccionesCxC @Opcion='04',@CxCTransaccion='RC'"},
+        {"agregar usuario a un tipo", "Exec zevSetCobrosTransaccionesCxC @OPCION='01', @CxCTransaccion='RC' , @IDUSUARIO='cajero'"},
+        {"quitar usuario de un tipo", "Exec zevSetCobrosTransaccionesCxC @OPCION='02', @CxCTransaccion='RC',@IDUSUARIO='cajero'"},
+        {"tipo nuevo",
+         "Exec zevSetCobrosTransaccionesCxC @Opcion='03',@CxCTransaccion='NX',@IdUsuario='sys',@Descripcion='NOTAS EXTRA',@Tipo='A',"
+         "@TipoCorrelativo='A',@Correlativo=0,@IdMoneda='GTQ',@Serie='NX',@TipoDocumento='N',@AfectaComisiones='N',@FormatoIngreso=1,"
+         "@IdCuenta='4101001',@IdCuentaIVA='1101001',@IdCuentaClientes='1102001',@RazonSocial='Distribuidora',@NombreComercial='Ceiba',"
+         "@Direccion='Zona 1',@Municipio='Guatemala',@Departamento='Guatemala',@Nit='CF',@Face='N',@FESVTipoEstablecimiento='',"
+         "@FESVCodigoEstablecimiento='',@FESVCodigoPOS='',@FESVZip='',@DireccionRS='',@CuentaSAP='',@Impuesto='S',@sapcc1='',"
+         "@sapcc2='',@sapcc3='',@sapcc4=''"},
+        {"tipo cambiado",
+         "Exec zevSetCobrosTransaccionesCxC @Opcion='04',@CxCTransaccion='RC',@IdUsuario='sys',@Descripcion='Recibos de Caja',@Tipo='A',"
+         "@TipoCorrelativo='A',@Correlativo=0,@IdMoneda='GTQ',@Serie='RC',@TipoDocumento='R',@AfectaComisiones='N',@FormatoIngreso=2,"
+         "@IdCuenta='1101001',@IdCuentaIVA='1101001',@IdCuentaClientes='1102001',@RazonSocial='Distribuidora',@NombreComercial='Ceiba',"
+         "@Direccion='Zona 1',@Municipio='Guatemala',@Departamento='Guatemala',@Nit='CF',@Face='N',@FESVTipoEstablecimiento='',"
+         "@FESVCodigoEstablecimiento='',@FESVCodigoPOS='',@FESVZip='',@DireccionRS='',@CuentaSAP='',@Impuesto='S',@sapcc1='',"
+         "@sapcc2='',@sapcc3='',@sapcc4=''"},
         // Liquidations (banking/).
         {"centros de despacho", "zevGetDespachosCD @Opcion='05'"},
         {"despachos de un centro", "Exec zevGetDespachos @Opcion='01', @IdCD=1"},
