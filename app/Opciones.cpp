@@ -4,6 +4,7 @@
 #include "app/frmSys_Password.h"
 #include "banking/frmMov_ConciliacionesCon.h"
 #include "banking/frmMov_LiquidacionesCon.h"
+#include "catalogs/frmCat_CxCTransaccionesCon.h"
 #include "catalogs/frmCat_MotivosReversiones.h"
 #include "collections/frmCat_CobradoresCon.h"
 #include "collections/frmCat_MensajerosCon.h"
@@ -41,6 +42,7 @@ const QHash<QString, OpcionMenu>& Tabla()
     static const QHash<QString, OpcionMenu> tabla = {
         {QStringLiteral("KC0"), Abre<frmCat_CobradoresCon>()},
         {QStringLiteral("KC1"), Abre<frmCat_MensajerosCon>()},
+        {QStringLiteral("KC2"), Abre<frmCat_CxCTransaccionesCon>()},
         {QStringLiteral("KC3"), Abre<frmCat_MotivosReversiones>()},
         {QStringLiteral("KM0"), Abre<frmMov_Cobros>()},
         {QStringLiteral("KM1"), Abre<frmMov_CxCReversiones>()},

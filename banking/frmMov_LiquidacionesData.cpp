@@ -53,22 +53,9 @@ frmMov_LiquidacionesData::frmMov_LiquidacionesData(QWidget* parent) : QWidget(pa
         if (fila >= 1)
             AbrirRecibo();
     });
+    // Read each time it becomes active: on opening and when the receipt closes.
+    LecturaAlActivar::instalar(this, [this] { return LlenarDocumentos(); });
     resize(820, 460);
-}
-
-bool frmMov_LiquidacionesData::event(QEvent* evento)
-{
-    if (evento->type() == QEvent::WindowDeactivate && leyendo_) {
-        volverDelMensaje_ = true;
-    } else if (evento->type() == QEvent::WindowActivate) {
-        // Read again each time it becomes active: on opening and when the receipt closes; not
-        // when the box of a failed read gives the activation back.
-        if (volverDelMensaje_)
-            volverDelMensaje_ = false;
-        else if (isEnabled() && !leyendo_)
-            LlenarDocumentos();
-    }
-    return QWidget::event(evento);
 }
 
 bool frmMov_LiquidacionesData::eventFilter(QObject* objeto, QEvent* evento)
@@ -83,18 +70,12 @@ bool frmMov_LiquidacionesData::eventFilter(QObject* objeto, QEvent* evento)
     return QWidget::eventFilter(objeto, evento);
 }
 
-void frmMov_LiquidacionesData::LlenarDocumentos()
+bool frmMov_LiquidacionesData::LlenarDocumentos()
 {
-    leyendo_ = true;
-    volverDelMensaje_ = false;
-    const bool leido = LlenarGrilla(vsData, DocumentosDelDespacho(Tag),
-                 {Campo::Texto(ColDocumentos::Serie, "Serie"), Campo::Texto(ColDocumentos::Numero, "Numero"),
-                  Campo::Valor(ColDocumentos::Fecha, "Fecha", Formatos::Fecha), Campo::Texto(ColDocumentos::Cliente, "Cliente"),
-                  Campo::Texto(ColDocumentos::IdTipoPago, "IdTipoPago"), Campo::Texto(ColDocumentos::TipoPago, "TipoPago")});
-    leyendo_ = false;
-    // Without a box, losing the activation meanwhile was the operator's doing.
-    if (leido)
-        volverDelMensaje_ = false;
+    return LlenarGrilla(vsData, DocumentosDelDespacho(Tag),
+                        {Campo::Texto(ColDocumentos::Serie, "Serie"), Campo::Texto(ColDocumentos::Numero, "Numero"),
+                         Campo::Valor(ColDocumentos::Fecha, "Fecha", Formatos::Fecha), Campo::Texto(ColDocumentos::Cliente, "Cliente"),
+                         Campo::Texto(ColDocumentos::IdTipoPago, "IdTipoPago"), Campo::Texto(ColDocumentos::TipoPago, "TipoPago")});
 }
 
 void frmMov_LiquidacionesData::AbrirRecibo()

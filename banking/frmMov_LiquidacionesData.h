@@ -26,20 +26,18 @@ public:
     Grilla* vsData;
 
     // The documents of the dispatch in Tag, read again from scratch.
-    void LlenarDocumentos();
+    // False when the read failed (said).
+    bool LlenarDocumentos();
     // Opens a receipt for the current document when it is paid on delivery; nothing otherwise.
     void AbrirRecibo();
     // The receipt screen while it is open.
     frmMov_Recibos* recibo() const;
 
 protected:
-    bool event(QEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     QPointer<frmMov_Recibos> recibo_;
     // A failed read shows its message box while the list is being read; the box takes the
     // activation away and gives it back when it closes, which must not read the list again.
-    bool leyendo_ = false;
-    bool volverDelMensaje_ = false;
 };

@@ -82,36 +82,19 @@ frmMov_CobrosDetalle::frmMov_CobrosDetalle(frmMov_Cobros* ruta) : QWidget(nullpt
     auto* salir = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     salir->setContext(Qt::WindowShortcut);
     connect(salir, &QShortcut::activated, this, &QWidget::close);
+    // Read each time it becomes active: on opening and after a call.
+    LecturaAlActivar::instalar(this, [this] { return CargarDocumentos() && CargarLlamadas(); });
     resize(860, 560);
 }
 
-bool frmMov_CobrosDetalle::event(QEvent* evento)
-{
-    if (evento->type() == QEvent::WindowDeactivate && leyendo_) {
-        volverDelMensaje_ = true;
-    } else if (evento->type() == QEvent::WindowActivate) {
-        // Read again each time it becomes active (on opening, after a call); not when the box of
-        // a failed read gives the activation back.
-        if (volverDelMensaje_) {
-            volverDelMensaje_ = false;
-        } else if (isEnabled() && !leyendo_) {
-            leyendo_ = true;
-            CargarDocumentos();
-            CargarLlamadas();
-            leyendo_ = false;
-        }
-    }
-    return QWidget::event(evento);
-}
-
-void frmMov_CobrosDetalle::CargarDocumentos()
+bool frmMov_CobrosDetalle::CargarDocumentos()
 {
     vsData->limpiar();
     double vencido = 0;
     double total = 0;
     const QDate hoy = ruta_ ? ruta_->tFecha->date() : QDate::currentDate();
     const QString moneda = ruta_ ? ruta_->Moneda() : QString();
-    DbGateway::Operacion([&] {
+    const bool leido = DbGateway::Operacion([&] {
         for (Resultado r = DbGateway::Ejecutar(QStringLiteral("Exec zevGetClientes @OPCION='N',@IDCLIENTE=") + Sql::Texto(Tag) +
                                                QStringLiteral(", @IDMONEDA=") + Sql::Texto(moneda));
              !r.fin(); r.siguiente()) {
@@ -135,12 +118,13 @@ void frmMov_CobrosDetalle::CargarDocumentos()
     vsData->ajustarColumnas();
     TOTALV->setText(Formato(vencido, Formatos::Montos));
     TOTALT->setText(Formato(total, Formatos::Montos));
+    return leido;
 }
 
-void frmMov_CobrosDetalle::CargarLlamadas()
+bool frmMov_CobrosDetalle::CargarLlamadas()
 {
     lvData->clear();
-    DbGateway::Operacion([&] {
+    const bool leido = DbGateway::Operacion([&] {
         for (Resultado r = DbGateway::Ejecutar(QStringLiteral("Exec zevGetClientes @OPCION='O', @IDCLIENTE=") + Sql::Texto(Tag)); !r.fin();
              r.siguiente())
             lvData->addTopLevelItem(new QTreeWidgetItem({r.textoONulo(QStringLiteral("NOTAS")),
@@ -149,6 +133,7 @@ void frmMov_CobrosDetalle::CargarLlamadas()
     });
     lvData->resizeColumnToContents(1);
     lvData->resizeColumnToContents(2);
+    return leido;
 }
 
 void frmMov_CobrosDetalle::NuevaLlamada()

@@ -34,17 +34,13 @@ public:
     // The client shown.
     QString Tag;
 
-    void CargarDocumentos();
-    void CargarLlamadas();
+    // Each false when its read failed (said).
+    bool CargarDocumentos();
+    bool CargarLlamadas();
     void NuevaLlamada();
     frmMov_CobrosLlamada* llamada() const;
-
-protected:
-    bool event(QEvent* evento) override;
 
 private:
     QPointer<frmMov_Cobros> ruta_;
     QPointer<frmMov_CobrosLlamada> llamada_;
-    bool leyendo_ = false;
-    bool volverDelMensaje_ = false;
 };

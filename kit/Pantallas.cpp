@@ -256,3 +256,40 @@ QWidget* CajaAuditoria(QWidget* pantalla, EtiquetasAuditoria& e)
     rejilla->addWidget(e.FechaModifica, 2, 2);
     return auditoria;
 }
+
+LecturaAlActivar* LecturaAlActivar::instalar(QWidget* pantalla, std::function<bool()> leer)
+{
+    return new LecturaAlActivar(pantalla, std::move(leer));
+}
+
+LecturaAlActivar::LecturaAlActivar(QWidget* pantalla, std::function<bool()> leer)
+    : QObject(pantalla), pantalla_(pantalla), leer_(std::move(leer))
+{
+    pantalla->installEventFilter(this);
+}
+
+void LecturaAlActivar::leer()
+{
+    leyendo_ = true;
+    volverDelMensaje_ = false;
+    const bool leido = leer_();
+    leyendo_ = false;
+    // Without a box, losing the activation meanwhile was the operator's doing.
+    if (leido)
+        volverDelMensaje_ = false;
+}
+
+bool LecturaAlActivar::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == pantalla_) {
+        if (evento->type() == QEvent::WindowDeactivate && leyendo_) {
+            volverDelMensaje_ = true;
+        } else if (evento->type() == QEvent::WindowActivate) {
+            if (volverDelMensaje_)
+                volverDelMensaje_ = false;
+            else if (pantalla_->isEnabled() && !leyendo_)
+                leer();
+        }
+    }
+    return QObject::eventFilter(objeto, evento);
+}

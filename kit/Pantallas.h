@@ -41,6 +41,28 @@ private:
     QPointer<QWidget> bloqueado_; // the control whose press is swallowed after a failed rule
 };
 
+// Reads a screen again each time it becomes active (on opening, when a screen it opened gives it
+// back), but not when the "Error" box of a failed read gives the activation back: that would read,
+// fail and show the box again without end. `leer` answers whether the read went through.
+class LecturaAlActivar : public QObject {
+    Q_OBJECT
+public:
+    // Lives as long as the screen.
+    static LecturaAlActivar* instalar(QWidget* pantalla, std::function<bool()> leer);
+    // Reads now, as an activation would.
+    void leer();
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    LecturaAlActivar(QWidget* pantalla, std::function<bool()> leer);
+    QWidget* pantalla_;
+    std::function<bool()> leer_;
+    bool leyendo_ = false;
+    bool volverDelMensaje_ = false;
+};
+
 // Opens a lookup from a code box: on a double-click or when F1 is released in it.
 void AlPedirConsulta(QWidget* caja, std::function<void()> abrir);
 

@@ -8,14 +8,12 @@
 // - Ledger accounts are kept as digits and shown through the company's mask; an account is
 //   found by its number typed with or without the mask's separators, or by its name.
 
+#include "server/Cuentas.h"
 #include "server/Procedimientos.h"
 #include "server/Sesion.h"
 
 namespace servidor {
 
-namespace {
-
-// The digits of a ledger account as typed or laid out in the company's mask ("1.1.02.001").
 QString DigitosCuenta(const QString& cuenta)
 {
     QString digitos;
@@ -24,6 +22,8 @@ QString DigitosCuenta(const QString& cuenta)
             digitos += c;
     return digitos;
 }
+
+namespace {
 
 // zevGetParametro: Existe 1 when the company has the parameter.
 Tabla ExisteParametro(Sesion& s, const Parametros& p)

@@ -10,7 +10,7 @@
 //   invoice, R receipt, N credit note, D debit note, A payment note); its entry form is
 //   summarised (1) or detailed (2); AfectaComisiones, Impuesto and FACE are S or N.
 // - Its currency and its three accounting accounts (revenue, tax and receivables) must exist in
-//   the company; the issuer's legal name, trade name, address, department, municipality and NIT
+//   the company (an account is kept as its digits, typed with or without the mask's separators); the issuer's legal name, trade name, address, department, municipality and NIT
 //   are required, electronic or not.
 // - A type that already has documents keeps its currency and its kind (charge or credit): the
 //   documents were stored under them. Its current number never goes below 0.
@@ -21,6 +21,7 @@
 //   not have, changes nothing; only existing users are granted a type.
 // - A new type records who made it and when; a change, who changed it last and when.
 
+#include "server/Cuentas.h"
 #include "server/Documentos.h"
 #include "server/Guardado.h"
 #include "server/Procedimientos.h"
@@ -108,7 +109,7 @@ Tabla GuardarTipo(Sesion& s, const Parametros& p, bool nuevo)
         const char* que;
     } cuentas[] = {{"IdCuenta", "de ingresos"}, {"IdCuentaIVA", "del impuesto"}, {"IdCuentaClientes", "de clientes"}};
     for (const auto& c : cuentas) {
-        const QString cuenta = p.texto(QString::fromLatin1(c.parametro)).trimmed();
+        const QString cuenta = DigitosCuenta(p.texto(QString::fromLatin1(c.parametro)));
         if (cuenta.isEmpty())
             return Rechazo(QStringLiteral("Ingrese la cuenta contable %1").arg(QString::fromUtf8(c.que)));
         if (!s.valor(QStringLiteral("SELECT 1 FROM emp.ContaCuentas WHERE IdCuenta = ?"), {cuenta}).isValid())
@@ -148,8 +149,8 @@ Tabla GuardarTipo(Sesion& s, const Parametros& p, bool nuevo)
                                 QStringLiteral("FESVCodigoPOS"), QStringLiteral("FESVZip"), QStringLiteral("CuentaSAP"),
                                 QStringLiteral("sapcc1"), QStringLiteral("sapcc2"), QStringLiteral("sapcc3"), QStringLiteral("sapcc4")};
     QVariantList valores{descripcion, tipo, numeracion, correlativo, moneda, documento, comisiones, forma.toInt(), impuesto,
-                         p.texto(QStringLiteral("IdCuenta")).trimmed(), p.texto(QStringLiteral("IdCuentaIVA")).trimmed(),
-                         p.texto(QStringLiteral("IdCuentaClientes")).trimmed(), face,
+                         DigitosCuenta(p.texto(QStringLiteral("IdCuenta"))), DigitosCuenta(p.texto(QStringLiteral("IdCuentaIVA"))),
+                         DigitosCuenta(p.texto(QStringLiteral("IdCuentaClientes"))), face,
                          p.texto(QStringLiteral("FESVTipoEstablecimiento")).trimmed()};
     for (const QString& t : textos)
         valores << p.texto(t);
@@ -206,12 +207,13 @@ Tabla Retirar(Sesion& s, const Parametros& p)
 void RegistrarTransacciones(Registro& r)
 {
     r.procedimiento("zevGetCobrosTransaccionesCxC")
-        // The types whose code or description matches the pattern the screen sends ('%text%').
+        // The types whose code or description matches the pattern the screen sends ('%text%'), the
+        // kind and the document in capitals as the list shows them.
         .consulta("01",
                   "SELECT t.CODIGO AS Codigo, t.Serie, t.DESCRIPCION AS Descripcion, COALESCE(m.Descripcion, t.IdMoneda) AS Moneda, "
-                  "CASE t.Tipo WHEN 'A' THEN 'Abono' ELSE 'Cargo' END AS Tipo, "
-                  "CASE t.TIPO2 WHEN 'F' THEN 'Factura' WHEN 'R' THEN 'Recibo' WHEN 'N' THEN 'Nota de Credito' "
-                  "WHEN 'D' THEN 'Nota de Debito' WHEN 'A' THEN 'Nota de Abono' ELSE t.TIPO2 END AS TipoDocumento, "
+                  "CASE t.Tipo WHEN 'A' THEN 'ABONO' ELSE 'CARGO' END AS Tipo, "
+                  "CASE t.TIPO2 WHEN 'F' THEN 'FACTURA' WHEN 'R' THEN 'RECIBO' WHEN 'N' THEN 'NOTA DE CREDITO' "
+                  "WHEN 'D' THEN 'NOTA DE DEBITO' WHEN 'A' THEN 'NOTA DE ABONO' ELSE t.TIPO2 END AS TipoDocumento, "
                   "CASE t.FACE WHEN 'S' THEN 'SI' ELSE 'NO' END AS Electronica "
                   "FROM sis.CXC_TRANSACCIONES t LEFT JOIN emp.Monedas m ON m.IdMoneda = t.IdMoneda "
                   "WHERE t.CODIGO LIKE ?1 OR t.DESCRIPCION LIKE ?1 ORDER BY t.CODIGO",

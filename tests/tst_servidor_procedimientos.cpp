@@ -207,6 +207,18 @@ const QList<QPair<const char*, const char*>>& ComandosDelPrograma()
          "@Direccion='Zona 1',@Municipio='Guatemala',@Departamento='Guatemala',@Nit='CF',@Face='N',@FESVTipoEstablecimiento='',"
          "@FESVCodigoEstablecimiento='',@FESVCodigoPOS='',@FESVZip='',@DireccionRS='',@CuentaSAP='',@Impuesto='S',@sapcc1='',"
          "@sapcc2='',@sapcc3='',@sapcc4=''"},
+        // Series resolutions (catalogs/).
+        {"resoluciones de una serie", "Exec zevGetSeriesFacturas @Opcion='15', @Serie='NC', @Tipo='N'"},
+        {"una resolucion", "Exec zevGetSeriesFacturas @Opcion='09', @IdResolucionHN=1"},
+        {"nueva resolucion",
+         "Exec zevSetSeriesFacturas @Opcion='03',@Serie='NC',@Tipo='N',@Inicial=5001,@Final=6000,@FechaInicial='2027-01-01',"
+         "@FechaFinal='2027-12-31',@Alarma1=5900,@Alarma2=30,@hnEstablecimiento='001',@PEmision='001',@CodigoDoc='03',"
+         "@CAI='CAI-0000000003',@Estado='1',@IdUsuario='sys'"},
+        {"cambio de resolucion",
+         "Exec zevSetSeriesFacturas @Opcion='06',@IdResolucionHN=1,@Serie='NC',@Tipo='N',@Inicial=1,@Final=1000,"
+         "@FechaInicial='2024-01-01',@FechaFinal='2024-12-31',@Alarma1=950,@Alarma2=0,@hnEstablecimiento='001',@PEmision='001',"
+         "@CodigoDoc='03',@CAI='4F2A9C-81D3E0-B7C6A5-1E9F30-D2B8C7-5A',@Estado='0',@IdUsuario='sys'"},
+        {"baja de resolucion", "Exec zevSetSeriesFacturas @Opcion='07', @IdUsuario='sys', @Resolucion='1', @Serie='NC'"},
         // Liquidations (banking/).
         {"centros de despacho", "zevGetDespachosCD @Opcion='05'"},
         {"despachos de un centro", "Exec zevGetDespachos @Opcion='01', @IdCD=1"},

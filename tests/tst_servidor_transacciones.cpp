@@ -74,13 +74,14 @@ private slots:
     // of its accounts, listed, then changed.
     void nuevoYCambio()
     {
-        QCOMPARE(error(Guardar("03", {{"Descripcion", "'NOTAS DE O''BRIEN'"}})), QString());
+        QCOMPARE(error(Guardar("03", {{"Descripcion", "'NOTAS DE O''BRIEN'"}, {"IdCuenta", "'4.1.01.001'"}})), QString());
         const servidor::Tabla t = correr(QStringLiteral("Exec zevGetCobrosTransaccionesCxC @Opcion='03', @CxCTransaccion='NC'"));
         QCOMPARE(t.filas.size(), 1);
         QCOMPARE(t.valor(0, QStringLiteral("Descripcion")).toString(), QStringLiteral("NOTAS DE O'BRIEN"));
         QCOMPARE(t.valor(0, QStringLiteral("dTipo")).toString(), QStringLiteral("Abono"));
         QCOMPARE(t.valor(0, QStringLiteral("dTipoDocumento")).toString(), QStringLiteral("Nota de Credito"));
         QCOMPARE(t.valor(0, QStringLiteral("Moneda")).toString(), QStringLiteral("Quetzales"));
+        QCOMPARE(t.valor(0, QStringLiteral("IdCuenta")).toString(), QStringLiteral("4101001"));
         QCOMPARE(t.valor(0, QStringLiteral("Cuenta")).toString(), QStringLiteral("Ventas Locales"));
         QCOMPARE(t.valor(0, QStringLiteral("CuentaClientes")).toString(), QStringLiteral("Clientes Locales"));
         QCOMPARE(t.valor(0, QStringLiteral("dFormatoingreso")).toString(), QStringLiteral("Resumido"));

@@ -1,6 +1,6 @@
 // The demo company, its own data: the company row (a Guatemalan distributor), its parameters,
 // currencies and salespeople, the chart of ledger accounts (laid out with the mask "#.#.##.###"),
-// the El Salvador codes and the receivable transaction types.
+// the El Salvador codes, the receivable transaction types and the credit notes' series resolutions.
 
 #include "version.h"
 #include "server/demo/DemoComun.h"
@@ -130,7 +130,7 @@ void CrearEmpresa(Sesion& s, const QString& ahora)
     s.script(QStringLiteral(
         "INSERT INTO emp.Parametros (Parametro, Valor, Descripcion) VALUES "
         "('SFUnica', 'N', 'Series de facturas unificadas en el modulo de ventas'),"
-        "('AutoimpresorHN', 'N', 'Resoluciones de autoimpresor de Honduras');"
+        "('AutoimpresorHN', 'S', 'Resoluciones de autoimpresor de Honduras');"
         "INSERT INTO sis.MONEDAS (CODIGO, MONEDA, SIMBOLO) VALUES ('GTQ', 'QUETZALES', 'Q'), ('USD', 'DOLARES', '$');"
         "INSERT INTO emp.Monedas (IdMoneda, Descripcion, Simbolo, EsBase, Tasa) VALUES "
         "('GTQ', 'Quetzales', 'Q', 1, 1), ('USD', 'Dolares', '$', 0, 7.75);"
@@ -146,6 +146,15 @@ void CrearEmpresa(Sesion& s, const QString& ahora)
         "('1121', 'Usulutan', 'Usulutan'), ('1217', 'San Miguel', 'San Miguel'), ('1408', 'La Union', 'La Union');"));
     CuentasContables(s);
     TiposDeTransaccion(s, ahora);
+    // The credit notes' resolutions: last period's, run out and inactive, and this period's, active,
+    // under which the ledger's notes (from 1001 on) are issued.
+    const QDate hoy = QDate::fromString(ahora.left(10), QStringLiteral("yyyy-MM-dd"));
+    s.modificar(QStringLiteral("INSERT INTO emp.RESOLUCIONES_HN (Serie, Tipo, Establecimiento, PEmision, CodigoDoc, Inicial, Final, "
+                               "Alarma1, FechaInicial, FechaFinal, Alarma2, CAI, Estado, IdUsuarioCrea, FechaCrea) VALUES "
+                               "('NC', 'N', '001', '001', '03', 1, 1000, 950, ?, ?, 30, '4F2A9C-81D3E0-B7C6A5-1E9F30-D2B8C7-5A', 0, 'sys', ?), "
+                               "('NC', 'N', '001', '001', '03', 1001, 5000, 4800, ?, ?, 30, '7C3E1B-A9F042-D6E8B1-C57A23-F0D9E4-18', 1, 'sys', ?)"),
+                {hoy.addDays(-730).toString(Qt::ISODate), hoy.addDays(-366).toString(Qt::ISODate), ahora,
+                 hoy.addDays(-365).toString(Qt::ISODate), hoy.addDays(365).toString(Qt::ISODate), ahora});
 }
 
 } // namespace servidor::demo
