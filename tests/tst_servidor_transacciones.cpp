@@ -188,9 +188,18 @@ private slots:
         QCOMPARE(estado(), antes);
 
         const QString retirar = QStringLiteral("Exec zevSetCobrosTransaccionesCxC @OPCION='02', @CxCTransaccion='RD',@IDUSUARIO='cajero'");
+        // The receipt screen's series of the cashier, as it asks for them.
+        const QString seriesDelRecibo = QStringLiteral(
+            "SELECT CODIGO, CODIGO + '-' + DESCRIPCION AS DESCRIPCION FROM SISTEMA_ZEV.dbo.CXC_TRANSACCIONES WHERE TIPO2 = 'R' AND CODIGO IN "
+            "(SELECT CODIGO FROM Sistema_Zev.dbo.CXC_TRANSACCIONES_USUARIOS WHERE USUARIO='cajero') AND FORMA = 2 ORDER BY DESCRIPCION");
+        QCOMPARE(correr(seriesDelRecibo).filas.size(), 2);
         QCOMPARE(error(retirar), QString());
         QCOMPARE(error(retirar), QString());
         QCOMPARE(correr(permitidos).filas.size(), 0);
+        // Taken away, the series is no longer offered to him.
+        const servidor::Tabla quedan = correr(seriesDelRecibo);
+        QCOMPARE(quedan.filas.size(), 1);
+        QCOMPARE(quedan.valor(0, QStringLiteral("CODIGO")).toString(), QStringLiteral("RC"));
     }
 };
 
