@@ -74,9 +74,14 @@ Tabla CambiarClave(Sesion& s, const Parametros& p)
 // zevSetUsuarios 'B': marks a user as collector.
 Tabla MarcarCobrador(Sesion& s, const Parametros& p)
 {
-    const QString usuario = p.texto(QStringLiteral("IdUsuario"));
-    if (s.modificar(QStringLiteral("UPDATE sis.Usuarios SET EsCobrador = 1 WHERE IdUsuario = ?"), {usuario}) == 0)
-        throw ErrorServidor(QStringLiteral("El usuario %1 no existe").arg(usuario));
+    const QString usuario = p.texto(QStringLiteral("IdUsuario")).trimmed();
+    // Only an active user becomes a collector; an unknown one is refused like any other refusal.
+    const Tabla u = s.consulta(QStringLiteral("SELECT Activo FROM sis.Usuarios WHERE IdUsuario = ?"), {usuario});
+    if (u.filas.isEmpty())
+        return Rechazo(QStringLiteral("El usuario %1 no existe").arg(usuario));
+    if (!u.valor(0, QStringLiteral("Activo")).toBool())
+        return Rechazo(QStringLiteral("El usuario %1 está inactivo: no puede ser cobrador").arg(usuario));
+    s.modificar(QStringLiteral("UPDATE sis.Usuarios SET EsCobrador = 1 WHERE IdUsuario = ?"), {usuario});
     return Exito();
 }
 

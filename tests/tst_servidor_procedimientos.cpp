@@ -397,7 +397,13 @@ private slots:
         QCOMPARE(Columna(Correr(QStringLiteral("Exec zevGetUsuarios @OPCION = 'H'")), QStringLiteral("NOMBRE")),
                  QStringList{QStringLiteral("Cajero Principal")});
         QVERIFY(!Columna(Correr(QStringLiteral("Exec zevGetUsuarios @OPCION='G'")), QStringLiteral("IDUSUARIO")).contains(QStringLiteral("cajero")));
-        QCOMPARE(Rechazo(QStringLiteral("Exec zevSetUsuarios @OPCION='B', @IDUSUARIO='nadie'")), QStringLiteral("El usuario nadie no existe"));
+        // An unknown or inactive user is refused, as any refusal, and nothing changes.
+        QCOMPARE(Correr(QStringLiteral("Exec zevSetUsuarios @OPCION='B', @IDUSUARIO='nadie'")).textoONulo(QStringLiteral("Error")),
+                 QStringLiteral("El usuario nadie no existe"));
+        QCOMPARE(Correr(QStringLiteral("Exec zevSetUsuarios @OPCION='B', @IDUSUARIO='baja'")).textoONulo(QStringLiteral("Error")),
+                 QStringLiteral("El usuario baja está inactivo: no puede ser cobrador"));
+        QCOMPARE(Columna(Correr(QStringLiteral("Exec zevGetUsuarios @OPCION = 'H'")), QStringLiteral("NOMBRE")),
+                 QStringList{QStringLiteral("Cajero Principal")});
     }
 
     void cambioDeClave()
