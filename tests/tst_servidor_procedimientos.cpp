@@ -219,6 +219,12 @@ const QList<QPair<const char*, const char*>>& ComandosDelPrograma()
          "@FechaInicial='2024-01-01',@FechaFinal='2024-12-31',@Alarma1=950,@Alarma2=0,@hnEstablecimiento='001',@PEmision='001',"
          "@CodigoDoc='03',@CAI='4F2A9C-81D3E0-B7C6A5-1E9F30-D2B8C7-5A',@Estado='0',@IdUsuario='sys'"},
         {"baja de resolucion", "Exec zevSetSeriesFacturas @Opcion='07', @IdUsuario='sys', @Resolucion='1', @Serie='NC'"},
+        // The account statement (reports/).
+        {"estado de cuenta impreso",
+         "Exec zevGetCxCEstadoCuenta @fInicial='2024-03-01',@fFinal='2024-03-31',@IdCliente='00001',@IdMoneda='GTQ'"},
+        {"estado de cuenta en libro",
+         "Exec zevGetCxCEstadoCuenta @fInicial='01-MAR-2024',@fFinal='31-MAR-2024',@IdCliente='00001',@IdMoneda='GTQ'"},
+        {"estado de cuenta multimoneda", "Exec zevRepCCEstadoCuenta @fInicial='01-MAR-2024',@fFinal='31-MAR-2024',@IdCliente='00001'"},
         // Liquidations (banking/).
         {"centros de despacho", "zevGetDespachosCD @Opcion='05'"},
         {"despachos de un centro", "Exec zevGetDespachos @Opcion='01', @IdCD=1"},
