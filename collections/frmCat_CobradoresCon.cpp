@@ -52,25 +52,14 @@ frmCat_CobradoresCon::frmCat_CobradoresCon(QWidget* parent) : QWidget(parent, Qt
     capa->addWidget(titulo);
     capa->addLayout(cuerpo, 1);
     resize(520, 380);
+    // Read each time it becomes active: on opening and when a screen it opened gives it back.
+    LecturaAlActivar::instalar(this, [this] { return CargarCobradores(); });
     Centrar(this);
 }
 
-bool frmCat_CobradoresCon::event(QEvent* evento)
+bool frmCat_CobradoresCon::CargarCobradores()
 {
-    // Read when it first shows and each time a screen it opened gives it back (enables it).
-    if (evento->type() == QEvent::EnabledChange && !isEnabled())
-        leida_ = false;
-    const bool hecho = QWidget::event(evento);
-    if ((evento->type() == QEvent::Show || evento->type() == QEvent::EnabledChange) && isVisible() && isEnabled() && !leida_) {
-        leida_ = true;
-        CargarCobradores();
-    }
-    return hecho;
-}
-
-void frmCat_CobradoresCon::CargarCobradores()
-{
-    LlenarListaVista(lvData, ComandoCobradores(), QStringLiteral("IDUSUARIO"), QStringLiteral("NOMBRE"));
+    return LlenarListaVista(lvData, ComandoCobradores(), QStringLiteral("IDUSUARIO"), QStringLiteral("NOMBRE"));
 }
 
 void frmCat_CobradoresCon::abrir(QWidget* pantalla)

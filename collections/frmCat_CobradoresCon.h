@@ -24,7 +24,8 @@ public:
     QPushButton* cSalida;
 
     // Refills the list with the collectors; a failure leaves it as it was.
-    void CargarCobradores();
+    // False when the read failed (said).
+    bool CargarCobradores();
     // "Agregar": the users that can be made collectors.
     void Agregar();
     // "Clientes": the clients of the selected collector.
@@ -34,12 +35,8 @@ public:
     frmCat_CobradoresNew* nuevo() const;
     frmCat_CobradoresClientes* clientes() const;
 
-protected:
-    bool event(QEvent* evento) override;
-
 private:
     void abrir(QWidget* pantalla);
     QPointer<frmCat_CobradoresNew> nuevo_;
     QPointer<frmCat_CobradoresClientes> clientes_;
-    bool leida_ = false;
 };

@@ -51,25 +51,14 @@ frmCat_MensajerosCon::frmCat_MensajerosCon(QWidget* parent) : QWidget(parent, Qt
     capa->addWidget(titulo);
     capa->addLayout(cuerpo, 1);
     resize(520, 380);
+    // Read each time it becomes active: on opening and when a screen it opened gives it back.
+    LecturaAlActivar::instalar(this, [this] { return CargarMensajeros(); });
     Centrar(this);
 }
 
-bool frmCat_MensajerosCon::event(QEvent* evento)
+bool frmCat_MensajerosCon::CargarMensajeros()
 {
-    // Read when it first shows and each time the editor gives it back (enables it).
-    if (evento->type() == QEvent::EnabledChange && !isEnabled())
-        leida_ = false;
-    const bool hecho = QWidget::event(evento);
-    if ((evento->type() == QEvent::Show || evento->type() == QEvent::EnabledChange) && isVisible() && isEnabled() && !leida_) {
-        leida_ = true;
-        CargarMensajeros();
-    }
-    return hecho;
-}
-
-void frmCat_MensajerosCon::CargarMensajeros()
-{
-    LlenarListaVista(lvData, ComandoMensajeros(), QStringLiteral("IDMENSAJERO"), QStringLiteral("NOMBRE"));
+    return LlenarListaVista(lvData, ComandoMensajeros(), QStringLiteral("IDMENSAJERO"), QStringLiteral("NOMBRE"));
 }
 
 void frmCat_MensajerosCon::abrirEditor(const QString& codigo)

@@ -22,7 +22,8 @@ public:
     QPushButton* cSalida;
 
     // Refills the list; a failure leaves it as it was.
-    void CargarMensajeros();
+    // False when the read failed (said).
+    bool CargarMensajeros();
     // "Agregar": the editor for a new messenger.
     void Agregar();
     // "Modificar": the editor on the selected messenger; nothing when the list is empty.
@@ -31,11 +32,7 @@ public:
     // The editor while it is open.
     frmCat_MensajerosData* editor() const;
 
-protected:
-    bool event(QEvent* evento) override;
-
 private:
     void abrirEditor(const QString& codigo);
     QPointer<frmCat_MensajerosData> editor_;
-    bool leida_ = false;
 };

@@ -267,6 +267,21 @@ ComandoSql DocumentoCredito::guardado(const char* opcion, const char* nombreSeri
     return c;
 }
 
+ComandoSql DocumentoCredito::nuevoCredito(const char* opcion, double valor) const
+{
+    ComandoSql c(QStringLiteral("Exec zevSetCobrosRecibos @Opcion='%1'").arg(QLatin1String(opcion)), QStringLiteral(","));
+    c.numero("Numero", numeroDocumento())
+        .texto("Cxc_transaccion", serie())
+        .fecha("Fecha", Fecha->fecha())
+        .texto("IdCliente", IdCliente->text())
+        .texto("IdMoneda", MonedaRecibo)
+        .numero("Valor", valor)
+        .texto("IdUsuario", App().UsuarioActual)
+        .texto("Concepto", Concepto->tag())
+        .texto("Descripcion", Notas->text());
+    return c;
+}
+
 void DocumentoCredito::ordenDeTab(const QList<QWidget*>& controles)
 {
     for (int i = 1; i < controles.size(); ++i)

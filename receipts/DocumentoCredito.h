@@ -118,6 +118,10 @@ protected:
     // (`conNumero`), and "Exec zevSetCobrosRecibos @Opcion='02',@Cxc_transaccion='RC',@Numero=15".
     ComandoSql consulta(const char* opcion, bool conNumero = true) const;
     ComandoSql guardado(const char* opcion, const char* nombreSerie = "Cxc_transaccion") const;
+    // The start of the command that stores a new credit of `valor` with the header shown:
+    // "Exec zevSetCobrosRecibos @Opcion='01',@Numero=..,@Cxc_transaccion=..,@Fecha=..,@IdCliente=..,
+    // @IdMoneda=..,@Valor=..,@IdUsuario=..,@Concepto=..,@Descripcion=..", the screen's own after it.
+    ComandoSql nuevoCredito(const char* opcion, double valor) const;
 
     void closeEvent(QCloseEvent* evento) override;
 

@@ -72,17 +72,8 @@ void frmMov_NCredito::Grabar()
     if (!App().RegistroNuevo)
         return;
 
-    ComandoSql nota(QStringLiteral("Exec zevSetCobrosRecibos @Opcion='11'"), QStringLiteral(","));
-    nota.numero("Numero", numeroDocumento())
-        .texto("Cxc_transaccion", serie())
-        .fecha("Fecha", Fecha->fecha())
-        .texto("IdCliente", IdCliente->text())
-        .texto("IdMoneda", MonedaRecibo)
-        .numero("Valor", valor)
-        .texto("IdUsuario", App().UsuarioActual)
-        .texto("Concepto", Concepto->tag())
-        .texto("Descripcion", Notas->text())
-        .texto("felSerie", felSerie->text())
+    ComandoSql nota = nuevoCredito("11", valor);
+    nota.texto("felSerie", felSerie->text())
         .texto("felNumero", felNumero->text());
     Resultado respuesta;
     if (!DbGateway::Guardar(nota, respuesta))

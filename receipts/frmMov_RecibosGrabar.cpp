@@ -41,17 +41,8 @@ void frmMov_Recibos::Grabar()
     if (!App().RegistroNuevo)
         return;
 
-    ComandoSql cabecera(QStringLiteral("Exec zevSetCobrosRecibos @Opcion='01'"), QStringLiteral(","));
-    cabecera.numero("Numero", numeroDocumento())
-        .texto("Cxc_transaccion", serie())
-        .fecha("Fecha", Fecha->fecha())
-        .texto("IdCliente", IdCliente->text())
-        .texto("IdMoneda", MonedaRecibo)
-        .numero("Valor", valor)
-        .texto("IdUsuario", App().UsuarioActual)
-        .texto("Concepto", Concepto->tag())
-        .texto("Descripcion", Notas->text())
-        .numero("IdBancoCuenta", qint64(ValorNumerico(IdBancoCuenta->tag())))
+    ComandoSql cabecera = nuevoCredito("01", valor);
+    cabecera.numero("IdBancoCuenta", qint64(ValorNumerico(IdBancoCuenta->tag())))
         .texto("BoletaString", BoletaTexto ? Boleta->text() : QString())
         .digitos("Boleta", BoletaTexto ? QString() : Boleta->text().trimmed())
         .numero("Efectivo", TotalEfectivo)
