@@ -42,14 +42,6 @@ class TstCobros : public QObject {
         FALLAR_SI_NO(QTest::qWaitForWindowActive(p), "the screen did not become active");
         return p;
     }
-    QStringList comandosCon(const QString& parte) const
-    {
-        QStringList r;
-        for (const QString& c : srv->comandos())
-            if (c.contains(parte))
-                r << c;
-        return r;
-    }
     // The route of a date with the whole portfolio or not.
     frmMov_Cobros* ruta(const QDate& fecha, bool todos = false)
     {
@@ -196,7 +188,7 @@ private slots:
         QTest::keyClick(d, Qt::Key_Escape);
         QTRY_VERIFY(!abierto);
         QTRY_VERIFY(r->isEnabled());
-        QVERIFY(comandosCon(QStringLiteral("@OPCION='M'")).isEmpty());
+        QVERIFY(srv->comandosCon(QStringLiteral("@OPCION='M'")).isEmpty());
 
         // Due on the working date itself: overdue.
         r->tFecha->setDate(QDate(2026, 12, 5));
@@ -225,7 +217,7 @@ private slots:
         QCOMPARE(l->cbMensajero->itemText(1), QStringLiteral("    1 - JOSE GIRON"));
         QVERIFY(!l->Monto->isEnabled());
         QVERIFY(!l->cbMensajero->isEnabled());
-        QCOMPARE(comandosCon(QStringLiteral("zevGetMensajeros")).value(0), QStringLiteral("Exec zevGetMensajeros @OPCION = 'A'"));
+        QCOMPARE(srv->comandosCon(QStringLiteral("zevGetMensajeros")).value(0), QStringLiteral("Exec zevGetMensajeros @OPCION = 'A'"));
 
         QTest::mouseClick(l->btActualizar, Qt::LeftButton);
         QCOMPARE(dialogos->ultimoMensaje(), QStringLiteral("El campo notas no puede quedar en blanco"));
@@ -242,7 +234,7 @@ private slots:
         srv->limpiarComandos();
         QTest::mouseClick(l->btActualizar, Qt::LeftButton);
         QCOMPARE(dialogos->ultimoMensaje(), QStringLiteral("Debe ingresar el monto confirmado"));
-        QVERIFY(comandosCon(QStringLiteral("zevSetClientes")).isEmpty());
+        QVERIFY(srv->comandosCon(QStringLiteral("zevSetClientes")).isEmpty());
         l->Monto->setFocus();
         l->Monto->selectAll();
         QTest::keyClicks(l->Monto, QStringLiteral("1,500.50"));
@@ -252,7 +244,7 @@ private slots:
         QPointer<frmMov_CobrosLlamada> abierta = l;
         QTest::mouseClick(l->btActualizar, Qt::LeftButton);
         const QString hoy = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-        QCOMPARE(comandosCon(QStringLiteral("zevSetClientes")),
+        QCOMPARE(srv->comandosCon(QStringLiteral("zevSetClientes")),
                  QStringList{QStringLiteral("Exec zevSetClientes @OPCION='E',@IDCLIENTE='00002',@USUARIO='cobrador',"
                                             "@NOTAS='Dice O''Brien que paga el lunes',@RESULTADO='c',@FECHA_RESULTADO='%1',"
                                             "@IDMONEDA='GTQ',@MONTO=1500.5,@IDMENSAJERO=0")
@@ -271,9 +263,9 @@ private slots:
         QCOMPARE(l->Monto->text(), QStringLiteral("0.00"));
         srv->limpiarComandos();
         QTest::mouseClick(l->btActualizar, Qt::LeftButton);
-        QVERIFY2(comandosCon(QStringLiteral("zevSetClientes")).value(0).endsWith(QLatin1String("@RESULTADO='a',@FECHA_RESULTADO='") + hoy +
+        QVERIFY2(srv->comandosCon(QStringLiteral("zevSetClientes")).value(0).endsWith(QLatin1String("@RESULTADO='a',@FECHA_RESULTADO='") + hoy +
                                                                                   QLatin1String("',@IDMONEDA='GTQ',@MONTO=0,@IDMENSAJERO=2")),
-                 qPrintable(comandosCon(QStringLiteral("zevSetClientes")).value(0)));
+                 qPrintable(srv->comandosCon(QStringLiteral("zevSetClientes")).value(0)));
     }
 
     // The three reports: their commands (the currency without its blanks, messenger 0 for the

@@ -104,14 +104,6 @@ class TstConciliaciones : public QObject {
     {
         return d->vsData->marcada(filaDe(d->vsData, frmMov_CxCDepositosData::Col::Numero, recibo), frmMov_CxCDepositosData::Col::Incluir);
     }
-    QStringList comandosCon(const QString& parte) const
-    {
-        QStringList r;
-        for (const QString& c : srv->comandos())
-            if (c.contains(parte))
-                r << c;
-        return r;
-    }
 
 private slots:
     void init()
@@ -153,7 +145,7 @@ private slots:
         frmMov_ConciliacionesCon* lista = abrir();
         frmMov_ConciliacionesFiltro* f = filtro(lista);
         QVERIFY(!lista->isEnabled());
-        QCOMPARE(comandosCon(QStringLiteral("zevGetBancosCatalogo")).value(0), QStringLiteral("Exec zevGetBancosCatalogo @Opcion='11'"));
+        QCOMPARE(srv->comandosCon(QStringLiteral("zevGetBancosCatalogo")).value(0), QStringLiteral("Exec zevGetBancosCatalogo @Opcion='11'"));
         const QDate hoy = QDate::currentDate();
         QCOMPARE(f->fInicial->fecha(), QDate(hoy.year(), hoy.month(), 1));
         QCOMPARE(f->fFinal->fecha(), hoy);
@@ -342,7 +334,7 @@ private slots:
         marcar(d, QStringLiteral("201"));
         QTRY_VERIFY(dialogos->ultimoMensaje().contains(QLatin1String("es en USD")));
         QVERIFY(!marcado(d, QStringLiteral("201")));
-        QTRY_VERIFY(!comandosCon(QStringLiteral("@Opcion = '22'")).isEmpty());
+        QTRY_VERIFY(!srv->comandosCon(QStringLiteral("@Opcion = '22'")).isEmpty());
         QCOMPARE(d->tTotalTran->text(), QStringLiteral("0.00"));
 
         // Another operator conciliates the deposit meanwhile: the check refuses the next tick,
@@ -355,7 +347,7 @@ private slots:
         marcar(d, QStringLiteral("104"));
         QTRY_VERIFY(dialogos->ultimoMensaje().contains(QStringLiteral("ya está conciliado")));
         QVERIFY(!marcado(d, QStringLiteral("104")));
-        QVERIFY(comandosCon(QStringLiteral("zevSetCobrosRecibos")).isEmpty());
+        QVERIFY(srv->comandosCon(QStringLiteral("zevSetCobrosRecibos")).isEmpty());
     }
 
     // A conciliated deposit: "Conciliar" shows only the server's refusal; "Imprimir" prints its
@@ -408,7 +400,7 @@ private slots:
         QPointer<frmMov_CxCDepositosData> abierta = d;
         QTest::mouseClick(d->btRegresar, Qt::LeftButton);
         QTRY_VERIFY(!abierta);
-        QVERIFY(comandosCon(QStringLiteral("@Opcion='30'")).size() == 1);
+        QVERIFY(srv->comandosCon(QStringLiteral("@Opcion='30'")).size() == 1);
     }
 };
 

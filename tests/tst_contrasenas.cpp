@@ -152,14 +152,6 @@ class TstContrasenas : public QObject {
         // The screen acts on the edit right after the grid's handling: that is posted to it.
         QCoreApplication::sendPostedEvents(g->window(), QEvent::MetaCall);
     }
-    QStringList comandosCon(const QString& parte) const
-    {
-        QStringList r;
-        for (const QString& c : srv->comandos())
-            if (c.contains(parte))
-                r << c;
-        return r;
-    }
     // FA-1's counter-receipt as stored: "number|date|user".
     QString contrasenaGuardada() const
     {

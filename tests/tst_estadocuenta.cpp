@@ -52,14 +52,6 @@ class TstEstadoCuenta : public QObject {
         }
         f->IdMoneda->elegirFila(moneda);
     }
-    QStringList comandosCon(const QString& parte) const
-    {
-        QStringList r;
-        for (const QString& c : srv->comandos())
-            if (c.contains(parte))
-                r << c;
-        return r;
-    }
 
 private slots:
     void init()
@@ -128,14 +120,14 @@ private slots:
         QCOMPARE(dialogos->ultimoTitulo(), QStringLiteral("Error"));
         QCOMPARE(dialogos->ultimoMensaje(), mensaje);
         QCOMPARE(dialogos->mensajes().size(), 1);
-        QVERIFY(comandosCon(QStringLiteral("EstadoCuenta")).isEmpty());
+        QVERIFY(srv->comandosCon(QStringLiteral("EstadoCuenta")).isEmpty());
         QVERIFY(!VentanaVisible<Motor::VistaPrevia>());
         if (moneda == 0) {
             // Nor is a workbook asked for.
             dialogos->limpiar();
             QTest::mouseClick(f->cExcel, Qt::LeftButton);
             QCOMPARE(dialogos->ultimoMensaje(), mensaje);
-            QVERIFY(comandosCon(QStringLiteral("EstadoCuenta")).isEmpty());
+            QVERIFY(srv->comandosCon(QStringLiteral("EstadoCuenta")).isEmpty());
             for (const DialogosPrueba::Llamada& l : dialogos->llamadas)
                 QCOMPARE(l.tipo, QStringLiteral("mensaje"));
         }
@@ -179,7 +171,7 @@ private slots:
         llenar(f, QStringLiteral("01032024"), QStringLiteral("31032024"), QStringLiteral("00001"), 0);
         srv->limpiarComandos();
         QTest::mouseClick(f->cImprimir, Qt::LeftButton);
-        QCOMPARE(comandosCon(QStringLiteral("EstadoCuenta")),
+        QCOMPARE(srv->comandosCon(QStringLiteral("EstadoCuenta")),
                  QStringList{"Exec zevGetCxCEstadoCuenta @fInicial='2024-03-01',@fFinal='2024-03-31',@IdCliente='00001',@IdMoneda='GTQ'"});
         auto* vista = VentanaVisible<Motor::VistaPrevia>();
         QVERIFY(vista);
@@ -212,7 +204,7 @@ private slots:
         f->fFinal->setDigitos(QStringLiteral("01032024"));
         srv->limpiarComandos();
         QTest::mouseClick(f->cImprimir, Qt::LeftButton);
-        QCOMPARE(comandosCon(QStringLiteral("EstadoCuenta")).value(0),
+        QCOMPARE(srv->comandosCon(QStringLiteral("EstadoCuenta")).value(0),
                  QStringLiteral("Exec zevGetCxCEstadoCuenta @fInicial='2024-03-01',@fFinal='2024-03-01',@IdCliente='00001',@IdMoneda='GTQ'"));
         QTRY_VERIFY(VentanaVisible<Motor::VistaPrevia>());
     }
@@ -298,7 +290,7 @@ private slots:
         dialogos->archivos.enqueue(dir.filePath(QStringLiteral("estado")));
         srv->limpiarComandos();
         QTest::mouseClick(f->cExcel, Qt::LeftButton);
-        QCOMPARE(comandosCon(QStringLiteral("EstadoCuenta")), QStringList{comando});
+        QCOMPARE(srv->comandosCon(QStringLiteral("EstadoCuenta")), QStringList{comando});
         QCOMPARE(dialogos->llamadas.value(0).tipo, QStringLiteral("guardar"));
         QCOMPARE(dialogos->llamadas.value(0).texto, QStringLiteral("Excel Workbook (*.xlsx)"));
         QCOMPARE(dialogos->llamadas.value(0).extra, QStringLiteral("Estado de Cuenta"));

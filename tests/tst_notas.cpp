@@ -65,14 +65,6 @@ class TstNotas : public QObject {
         escribir(f->felNumero, QStringLiteral("1001"));
         return f;
     }
-    QStringList comandosCon(const QString& parte) const
-    {
-        QStringList r;
-        for (const QString& c : srv->comandos())
-            if (c.contains(parte))
-                r << c;
-        return r;
-    }
     // A key released where the cashier is.
     static void tecla(int t)
     {
@@ -125,7 +117,7 @@ private slots:
         for (int i = 0; i < f->Cxc_Transaccion->count(); ++i)
             listadas << f->Cxc_Transaccion->itemText(i);
         QCOMPARE(listadas, series);
-        QCOMPARE(comandosCon(QStringLiteral("zevGetCXCTransacciones")).value(0),
+        QCOMPARE(srv->comandosCon(QStringLiteral("zevGetCXCTransacciones")).value(0),
                  QStringLiteral("Exec zevGetCXCTransacciones @Opcion='06', @IdUsuario='%1'")
                      .arg(QString(usuario).replace(QLatin1Char('\''), QStringLiteral("''"))));
         QCOMPARE(f->windowTitle(), QStringLiteral("Notas de Credito"));
@@ -175,7 +167,7 @@ private slots:
         f = abrir();
         escribir(f->felSerie, QStringLiteral("OTRA"));
         elegirNota(f, QStringLiteral("41"));
-        QVERIFY(comandosCon(QStringLiteral("@Opcion='02'")).contains(
+        QVERIFY(srv->comandosCon(QStringLiteral("@Opcion='02'")).contains(
             QStringLiteral("Exec zevGetCobrosRecibos @Opcion='02', @Cxc_Transaccion='NC', @Numero=41")));
         QVERIFY(!App().RegistroNuevo);
         QCOMPARE(f->Valor->text(), QStringLiteral("1,500.50"));
@@ -253,7 +245,7 @@ private slots:
         QTest::mouseClick(f->btActualizar, Qt::LeftButton);
         QCOMPARE(dialogos->ultimoMensaje(), mensaje);
         QCOMPARE(dialogos->ultimoTitulo(), QStringLiteral("Error"));
-        QVERIFY(comandosCon(QStringLiteral("zevSetCobrosRecibos")).isEmpty());
+        QVERIFY(srv->comandosCon(QStringLiteral("zevSetCobrosRecibos")).isEmpty());
         QVERIFY(f->btActualizar->isEnabled());
         QVERIFY(!f->SSTab1->isTabVisible(3));
     }

@@ -97,14 +97,6 @@ class TstRecibos : public QObject {
         QCoreApplication::processEvents();
         QTest::mouseClick(f->chAdd, Qt::LeftButton);
     }
-    QStringList comandosCon(const QString& parte) const
-    {
-        QStringList r;
-        for (const QString& c : srv->comandos())
-            if (c.contains(parte))
-                r << c;
-        return r;
-    }
     // A stored receipt of `valor` quetzales in cash for client 00001, shown on the screen.
     frmMov_Recibos* reciboGuardado(const QString& valor)
     {
@@ -152,7 +144,7 @@ private slots:
         for (int i = 0; i < f->Cxc_Transaccion->count(); ++i)
             listadas << f->Cxc_Transaccion->itemText(i);
         QCOMPARE(listadas, series);
-        const QString comando = comandosCon(QStringLiteral("CXC_TRANSACCIONES")).value(0);
+        const QString comando = srv->comandosCon(QStringLiteral("CXC_TRANSACCIONES")).value(0);
         if (usuario == QLatin1String("sys") || usuario == QLatin1String("tvesko"))
             QCOMPARE(comando, QStringLiteral("SELECT CODIGO, CODIGO + '-' + DESCRIPCION AS DESCRIPCION FROM SISTEMA_ZEV.dbo.CXC_TRANSACCIONES "
                                              "WHERE TIPO2 = 'R' AND FORMA = 2 ORDER BY DESCRIPCION"));
@@ -160,7 +152,7 @@ private slots:
             QCOMPARE(comando, QStringLiteral("SELECT CODIGO, CODIGO + '-' + DESCRIPCION AS DESCRIPCION FROM SISTEMA_ZEV.dbo.CXC_TRANSACCIONES "
                                              "WHERE TIPO2 = 'R' AND CODIGO IN (SELECT CODIGO FROM Sistema_Zev.dbo.CXC_TRANSACCIONES_USUARIOS "
                                              "WHERE USUARIO='%1') AND FORMA = 2 ORDER BY DESCRIPCION").arg(usuario));
-        QCOMPARE(comandosCon(QStringLiteral("zevGetParametro")).value(0), QStringLiteral("Exec zevGetParametro @Parametro='BoletaString'"));
+        QCOMPARE(srv->comandosCon(QStringLiteral("zevGetParametro")).value(0), QStringLiteral("Exec zevGetParametro @Parametro='BoletaString'"));
         QVERIFY(!f->SSTab1->isTabVisible(1));
         QVERIFY(!f->SSTab1->isTabVisible(3));
         QVERIFY(!f->cImprimir->isEnabled());
@@ -183,7 +175,7 @@ private slots:
         salirDe(f->Numero);
         QCOMPARE(srv->comandos().value(0), QStringLiteral("Exec zevGetCobrosRecibos @Opcion='09', @Cxc_Transaccion='RC', @Numero=0"));
         QCOMPARE(f->Numero->text(), QStringLiteral("101"));
-        QVERIFY(comandosCon(QStringLiteral("@Opcion='02'")).contains(
+        QVERIFY(srv->comandosCon(QStringLiteral("@Opcion='02'")).contains(
             QStringLiteral("Exec zevGetCobrosRecibos @Opcion='02', @Cxc_Transaccion='RC', @Numero=101")));
         QVERIFY(App().RegistroNuevo);
         QVERIFY(f->SSTab1->isTabVisible(1));
@@ -314,12 +306,12 @@ private slots:
         f->NuevaBoleta->setChecked(true);
         QTest::mouseClick(f->btActualizar, Qt::LeftButton);
         QCOMPARE(dialogos->ultimoMensaje(), QStringLiteral("Ingrese una fecha de boleta Válida"));
-        QVERIFY(comandosCon(QStringLiteral("zevSetCobrosRecibos")).isEmpty());
+        QVERIFY(srv->comandosCon(QStringLiteral("zevSetCobrosRecibos")).isEmpty());
 
         // The server refuses the header (the account is not picked for the deposit).
         f->FechaBoleta->setFecha(QDate::currentDate());
         QTest::mouseClick(f->btActualizar, Qt::LeftButton);
-        QCOMPARE(comandosCon(QStringLiteral("zevSetCobrosRecibos")).size(), 1);
+        QCOMPARE(srv->comandosCon(QStringLiteral("zevSetCobrosRecibos")).size(), 1);
         QCOMPARE(dialogos->ultimoMensaje(), QStringLiteral("Seleccione la cuenta bancaria del depósito"));
         QVERIFY(App().RegistroNuevo);
         QVERIFY(f->frxGenerales->isEnabled());
@@ -372,7 +364,7 @@ private slots:
         QVERIFY(f->IdCliente->text().isEmpty());
         QVERIFY(f->Cliente->text().isEmpty());
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f->IdCliente));
-        QCOMPARE(comandosCon(QStringLiteral("@OPCION = 'I'")).last(),
+        QCOMPARE(srv->comandosCon(QStringLiteral("@OPCION = 'I'")).last(),
                  QStringLiteral("EXEC zevGetClientes @OPCION = 'I', @IDCLIENTE='99999'"));
     }
 
@@ -460,7 +452,7 @@ private slots:
         srv->limpiarComandos();
         QTest::mouseClick(f->btActualizar, Qt::LeftButton);
         QCOMPARE(dialogos->ultimoMensaje(), QStringLiteral("La boleta debe tener solo dígitos"));
-        QVERIFY(comandosCon(QStringLiteral("zevSetCobrosRecibos")).isEmpty());
+        QVERIFY(srv->comandosCon(QStringLiteral("zevSetCobrosRecibos")).isEmpty());
         QVERIFY(App().RegistroNuevo);
     }
 
@@ -483,7 +475,7 @@ private slots:
         srv->limpiarComandos();
         QTest::mouseClick(f->btActualizar, Qt::LeftButton);
         QCOMPARE(dialogos->ultimoMensaje(), QStringLiteral("Ingrese una fecha de boleta Válida"));
-        QVERIFY(comandosCon(QStringLiteral("zevSetCobrosRecibos")).isEmpty());
+        QVERIFY(srv->comandosCon(QStringLiteral("zevSetCobrosRecibos")).isEmpty());
     }
 
     // A receipt in a dollar series: its currency is the series', the accounting rate is typed
@@ -506,7 +498,7 @@ private slots:
         QCOMPARE(f->Valor->text(), QStringLiteral("50.00"));
         srv->limpiarComandos();
         QTest::mouseClick(f->btActualizar, Qt::LeftButton);
-        QVERIFY2(comandosCon(QStringLiteral("zevSetCobrosRecibos")).size() == 3, qPrintable(srv->comandos().join(QLatin1Char('\n'))));
+        QVERIFY2(srv->comandosCon(QStringLiteral("zevSetCobrosRecibos")).size() == 3, qPrintable(srv->comandos().join(QLatin1Char('\n'))));
         QVERIFY(srv->comandos().value(0).contains(QLatin1String("@Cxc_transaccion='RD',")));
         QVERIFY(srv->comandos().value(0).contains(QLatin1String(",@IdMoneda='USD',@Valor=50,@IdUsuario='sys',")));
         QCOMPARE(srv->comandos().value(2), QStringLiteral("Exec zevSetCobrosRecibos @Opcion='02',@Cxc_transaccion='RD',@Numero=1,"
@@ -526,7 +518,7 @@ private slots:
         QCOMPARE(f->Valor->text(), QStringLiteral("60.00"));
         srv->limpiarComandos();
         QTest::mouseClick(f->btActualizar, Qt::LeftButton);
-        QCOMPARE(comandosCon(QStringLiteral("zevSetCobrosRecibos")).size(), 4);
+        QCOMPARE(srv->comandosCon(QStringLiteral("zevSetCobrosRecibos")).size(), 4);
         QCOMPARE(dialogos->mensajes().size(), 1);
         QCOMPARE(dialogos->ultimoTitulo(), QStringLiteral("Error"));
         QCOMPARE(dialogos->ultimoMensaje(), QStringLiteral("El cheque 7788 del Banco Industrial ya está en el recibo RC-101"));
@@ -545,7 +537,7 @@ private slots:
                                                            "sistema: deje el número en 0 para recibir el siguiente (101)"));
         QCOMPARE(f->Numero->text(), QStringLiteral("150"));
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f->Numero));
-        QVERIFY(comandosCon(QStringLiteral("@Opcion='02'")).isEmpty());
+        QVERIFY(srv->comandosCon(QStringLiteral("@Opcion='02'")).isEmpty());
         QVERIFY(!f->SSTab1->isTabVisible(1));
     }
 
@@ -589,7 +581,7 @@ private slots:
         QCOMPARE(f->Valor->text(), QStringLiteral("75.00"));
         QCOMPARE(f->IdCliente->text(), QStringLiteral("00001"));
         QVERIFY(f->SSTab1->isTabVisible(1));
-        QVERIFY(comandosCon(QStringLiteral("@Opcion='09'")).size() == 1);
+        QVERIFY(srv->comandosCon(QStringLiteral("@Opcion='09'")).size() == 1);
 
         dialogos->respuestas.enqueue(ServicioDialogos::Si);
         volverAlNumero();
@@ -628,7 +620,7 @@ private slots:
         QCOMPARE(dialogos->ultimoMensaje(), QStringLiteral("El número 101 lo tomó otro recibo mientras se ingresaba este: el "
                                                            "recibo se grabó con el número 102."));
         QCOMPARE(f->Numero->text(), QStringLiteral("102"));
-        const QStringList lineas = comandosCon(QStringLiteral("zevSetCobrosRecibos @Opcion='0"));
+        const QStringList lineas = srv->comandosCon(QStringLiteral("zevSetCobrosRecibos @Opcion='0"));
         QCOMPARE(lineas.size(), 3);
         QVERIFY(lineas[1].startsWith(QLatin1String("Exec zevSetCobrosRecibos @Opcion='02',@Cxc_transaccion='RC',@Numero=102,")));
         QVERIFY(lineas[2].startsWith(QLatin1String("Exec zevSetCobrosRecibos @Opcion='03',@Cxc_transaccion='RC',@Numero=102,")));
@@ -650,7 +642,7 @@ private slots:
         escribir(f->IdCliente, QString());
         salirDe(f->IdCliente);
         QVERIFY(f->Cliente->text().isEmpty());
-        QVERIFY(comandosCon(QStringLiteral("zevGetClientes")).isEmpty());
+        QVERIFY(srv->comandosCon(QStringLiteral("zevGetClientes")).isEmpty());
         QVERIFY(QApplication::focusWidget() != f->IdCliente);
     }
 
@@ -661,7 +653,7 @@ private slots:
         frmMov_Recibos* f = reciboGuardado(QStringLiteral("500"));
         QVERIFY(f->SSTab1->isTabVisible(3));
         f->SSTab1->setCurrentIndex(3);
-        QCOMPARE(comandosCon(QStringLiteral("@Opcion='03', @IdCliente")).last(),
+        QCOMPARE(srv->comandosCon(QStringLiteral("@Opcion='03', @IdCliente")).last(),
                  QStringLiteral("Exec zevGetClientes @Opcion='03', @IdCliente='00001', @IdMoneda='GTQ'"));
         QCOMPARE(f->vsSaldos->filas(), 3);
         QCOMPARE(f->vsSaldos->texto(1, 3), QStringLiteral("501"));
@@ -682,7 +674,7 @@ private slots:
         srv->limpiarComandos();
         QTest::keyClick(f->vsSaldos, Qt::Key_F3);
         QCOMPARE(dialogos->ultimoMensaje(), QStringLiteral("No hay disponibilidad para efectuar mas abonos"));
-        QVERIFY(comandosCon(QStringLiteral("zevSetCobrosRecibos")).isEmpty());
+        QVERIFY(srv->comandosCon(QStringLiteral("zevSetCobrosRecibos")).isEmpty());
     }
 
     // Available 500 on a balance of 120: F3 applies 120 and 380 stay available; removing the
@@ -738,10 +730,10 @@ private slots:
         QCOMPARE(g->texto(1, 6), QStringLiteral("0.00"));
         editar(2, QStringLiteral("abc"));
         QTRY_COMPARE(g->texto(2, 6), QStringLiteral("0.00"));
-        QVERIFY(comandosCon(QStringLiteral("zevSetCobrosRecibos @Opcion='04'")).isEmpty());
+        QVERIFY(srv->comandosCon(QStringLiteral("zevSetCobrosRecibos @Opcion='04'")).isEmpty());
         editar(2, QStringLiteral("100"));
         QTRY_COMPARE(f->lDisponible->text(), QStringLiteral("DISPONIBLE: 0.00"));
-        QCOMPARE(comandosCon(QStringLiteral("zevSetCobrosRecibos @Opcion='04'")).last(),
+        QCOMPARE(srv->comandosCon(QStringLiteral("zevSetCobrosRecibos @Opcion='04'")).last(),
                  QStringLiteral("Exec zevSetCobrosRecibos @Opcion='04',@Cxc_Transaccion='RC',@Numero=101,"
                                 "@IdCliente='00001',@CCAbo='FA',@NumAbo=502,@Valor=100"));
         // The cell F2 edits is the one shown as current: cells are selected, not rows.

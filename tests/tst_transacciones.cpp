@@ -70,14 +70,6 @@ class TstTransacciones : public QObject {
         e->Municipio->setText(QStringLiteral("Guatemala"));
         e->Nit->setText(QStringLiteral("1234567-8"));
     }
-    QStringList comandosCon(const QString& parte) const
-    {
-        QStringList r;
-        for (const QString& c : srv->comandos())
-            if (c.contains(parte))
-                r << c;
-        return r;
-    }
 
 private slots:
     void init()
@@ -147,7 +139,7 @@ private slots:
         QCOMPARE(dialogos->ultimoMensaje(), QStringLiteral("Debe ingresar una razon social válida"));
         QCOMPARE(e->SSTab1->currentIndex(), 1);
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(e->RazonSocial));
-        QVERIFY(comandosCon(QStringLiteral("zevSetCobrosTransaccionesCxC")).isEmpty());
+        QVERIFY(srv->comandosCon(QStringLiteral("zevSetCobrosTransaccionesCxC")).isEmpty());
 
         emisor(e);
         e->SSTab1->setCurrentIndex(0);
@@ -164,7 +156,7 @@ private slots:
         QCOMPARE(e->IdCuentaIVA->text().remove(QLatin1Char('.')).trimmed(), QString());
         srv->limpiarComandos();
         QTest::mouseClick(e->btActualizar, Qt::LeftButton);
-        QCOMPARE(comandosCon(QStringLiteral("zevSetCobrosTransaccionesCxC")),
+        QCOMPARE(srv->comandosCon(QStringLiteral("zevSetCobrosTransaccionesCxC")),
                  QStringList{QStringLiteral(
                      "Exec zevSetCobrosTransaccionesCxC @Opcion='03',@CxCTransaccion='NX',@IdUsuario='jefe',@Descripcion='NOTA',@Tipo='C',"
                      "@TipoCorrelativo='A',@Correlativo=1250,@IdMoneda='GTQ',@Serie='',@TipoDocumento='D',@AfectaComisiones='N',"
@@ -207,7 +199,7 @@ private slots:
         lista->vsData->setFocus();
         QTest::keyClick(lista->vsData, Qt::Key_Return);
         auto* e = abierta<frmCat_CxCTransaccionesData>(lista);
-        QCOMPARE(comandosCon(QStringLiteral("@Opcion='03'")).value(0),
+        QCOMPARE(srv->comandosCon(QStringLiteral("@Opcion='03'")).value(0),
                  QStringLiteral("Exec zevGetCobrosTransaccionesCxC @Opcion='03', @CxCTransaccion='RD'"));
         QCOMPARE(e->Codigo->text(), QStringLiteral("RD"));
         QVERIFY(e->Codigo->isReadOnly());
@@ -222,14 +214,14 @@ private slots:
         QTest::mouseClick(e->btActualizar, Qt::LeftButton);
         QCOMPARE(dialogos->ultimoMensaje(),
                  QStringLiteral("Se manejan series de facturas unificadas, debe generarla en el modulo de ventas no en este modulo"));
-        QVERIFY(comandosCon(QStringLiteral("zevSetCobrosTransaccionesCxC")).isEmpty());
+        QVERIFY(srv->comandosCon(QStringLiteral("zevSetCobrosTransaccionesCxC")).isEmpty());
         e->TipoDocumento->elegirFila(1);
         emisor(e);
         for (QLineEdit* c : {e->IdCuenta, e->IdCuentaIVA, e->IdCuentaClientes})
             c->setText(QStringLiteral("4101001"));
         QPointer<frmCat_CxCTransaccionesData> editor = e;
         QTest::mouseClick(e->btActualizar, Qt::LeftButton);
-        QVERIFY(comandosCon(QStringLiteral("zevSetCobrosTransaccionesCxC")).value(0).startsWith(
+        QVERIFY(srv->comandosCon(QStringLiteral("zevSetCobrosTransaccionesCxC")).value(0).startsWith(
             QLatin1String("Exec zevSetCobrosTransaccionesCxC @Opcion='04',@CxCTransaccion='RD',@IdUsuario='jefe',")));
         QTRY_VERIFY(!editor);
 
@@ -278,7 +270,7 @@ private slots:
         srv->limpiarComandos();
         QTest::keyClick(picker->vsData, Qt::Key_Escape);
         QTRY_VERIFY(!abierto);
-        QVERIFY(comandosCon(QStringLiteral("zevSetCobrosTransaccionesCxC")).isEmpty());
+        QVERIFY(srv->comandosCon(QStringLiteral("zevSetCobrosTransaccionesCxC")).isEmpty());
         QTRY_VERIFY(d->isEnabled());
 
         QTest::mouseClick(d->cNuevo, Qt::LeftButton);

@@ -211,6 +211,15 @@ void ServidorPrueba::agregarMenu() const
 
 QStringList ServidorPrueba::comandos() const { return DbGateway::ComandosEnviados(); }
 
+QStringList ServidorPrueba::comandosCon(const QString& parte) const
+{
+    QStringList r;
+    for (const QString& c : comandos())
+        if (c.contains(parte))
+            r << c;
+    return r;
+}
+
 void ServidorPrueba::limpiarComandos() const { DbGateway::LimpiarComandos(); }
 
 QString Herramienta()

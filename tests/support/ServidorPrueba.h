@@ -115,6 +115,8 @@ public:
 
     // The command texts the gateway sent since the fixture was made or the log last cleared.
     QStringList comandos() const;
+    // The commands sent so far that hold `parte`, in order.
+    QStringList comandosCon(const QString& parte) const;
     void limpiarComandos() const;
 
 private:
