@@ -298,6 +298,28 @@ private slots:
                      .filas[0][0].toLongLong(),
                  0);
     }
+
+    // Three years of history for the reports: each year has invoices in both currencies, receipts
+    // and credit notes applied to them, and the salespeople share the open invoices.
+    void historiaDeLaDemo()
+    {
+        ServidorPrueba srv(ServidorPrueba::Contenido::Demo);
+        const QDate hoy = QDate::currentDate();
+        for (int anio = 1; anio <= 3; ++anio) {
+            const QString rango = QStringLiteral(" WHERE Fecha > '%1' AND Fecha <= '%2'")
+                                      .arg(hoy.addYears(-anio).toString(Qt::ISODate), hoy.addYears(1 - anio).toString(Qt::ISODate));
+            const servidor::Tabla t = srv.consulta(QStringLiteral("SELECT IdMoneda, CXC_Transaccion, COUNT(*) FROM CXC_DOCUMENTOS") + rango +
+                                                   QStringLiteral(" GROUP BY IdMoneda, CXC_Transaccion"));
+            QHash<QString, qint64> cuantos;
+            for (const auto& f : t.filas)
+                cuantos[f[0].toString() + QLatin1Char('/') + f[1].toString()] = f[2].toLongLong();
+            for (const char* clase : {"GTQ/FC", "GTQ/FE", "USD/FD", "GTQ/RC", "USD/RD", "GTQ/NC"})
+                QVERIFY2(cuantos.value(QString::fromLatin1(clase)) >= 10, qPrintable(QStringLiteral("%1 in year -%2").arg(QString::fromLatin1(clase)).arg(anio)));
+            QVERIFY(srv.consulta(QStringLiteral("SELECT COUNT(*) FROM CXC_ABONOS") + rango).filas[0][0].toLongLong() > 100);
+        }
+        QVERIFY(srv.consulta(QStringLiteral("SELECT COUNT(DISTINCT IdVendedor) FROM CXC_DOCUMENTOS WHERE Tipo = 'C' AND Saldo > 0"))
+                    .filas[0][0].toLongLong() >= 5);
+    }
 };
 
 QTEST_MAIN(TstServidorDemo)

@@ -37,7 +37,7 @@ void Libro::depositos()
         s_.modificar(QStringLiteral("INSERT INTO emp.BANCOS_MOVIMIENTOS (Transaccion, IdBancoCuenta, Numero, Fecha, IdMoneda, Valor, "
                                     "vEfectivo, vCheques, Estado, Descripcion, IdUsuarioCrea, FechaCrea, IdUsuarioConcilia, FechaConcilia) "
                                     "VALUES ('DEPOSITO', ?, ?, ?, 'GTQ', ?, ?, ?, ?, 'Deposito de recibos', 'cajero', ?, ?, ?)"),
-                     {azar_.entre(1, 2), QString::number(azar_.entre(1000000, 9999999)), Fecha(fecha),
+                     {azar_->entre(1, 2), QString::number(azar_->entre(1000000, 9999999)), Fecha(fecha),
                       AlCentavo(efectivo + cheques), AlCentavo(efectivo), AlCentavo(cheques),
                       conciliado ? QStringLiteral("X") : QStringLiteral("P"), FechaHora(fecha, 9, 15),
                       conciliado ? QVariant(QStringLiteral("cajero")) : QVariant(),

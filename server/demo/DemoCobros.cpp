@@ -28,12 +28,12 @@ void Libro::despachos()
         const QDate fecha = hoy_.addDays(-dia);
         ++numero;
         s_.modificar(QStringLiteral("INSERT INTO emp.DESPACHOS (Numero, idCD, Fecha, Piloto, Vehiculo, Estado) VALUES (?, ?, ?, ?, ?, ?)"),
-                     {numero, dia % 3 == 0 ? 2 : 1, Fecha(fecha), QString::fromUtf8(azar_.uno(pilotos)),
-                      QString::fromUtf8(azar_.uno(vehiculos)), dia > 3 ? QStringLiteral("L") : QStringLiteral("P")});
+                     {numero, dia % 3 == 0 ? 2 : 1, Fecha(fecha), QString::fromUtf8(azar_->uno(pilotos)),
+                      QString::fromUtf8(azar_->uno(vehiculos)), dia > 3 ? QStringLiteral("L") : QStringLiteral("P")});
         for (const Factura& f : std::as_const(facturas_))
             if (f.fecha == fecha)
                 s_.modificar(QStringLiteral("INSERT INTO emp.DESPACHOS_DOCUMENTOS (Despacho, CXC_Transaccion, Numero, IdTipoPago) VALUES (?, ?, ?, ?)"),
-                             {numero, f.serie, f.numero, azar_.probabilidad(40) ? 1 : azar_.probabilidad(80) ? 2 : 3});
+                             {numero, f.serie, f.numero, azar_->probabilidad(40) ? 1 : azar_->probabilidad(80) ? 2 : 3});
     }
 }
 
@@ -47,17 +47,17 @@ void Libro::llamadas(const QVector<ClienteDemo>& clientes)
         {"c", "Confirma que llegara a pagar a caja"},
     };
     for (int i = 0; i < clientes.size(); i += 5) {
-        const int cuantas = azar_.entre(0, 3);
+        const int cuantas = azar_->entre(0, 3);
         for (int k = 0; k < cuantas; ++k) {
-            const auto& nota = notas[azar_.entre(0, 3)];
+            const auto& nota = notas[azar_->entre(0, 3)];
             const bool confirma = *nota[0] == 'c';
-            const QDate fecha = hoy_.addDays(-azar_.entre(0, 20));
+            const QDate fecha = hoy_.addDays(-azar_->entre(0, 20));
             s_.modificar(QStringLiteral("INSERT INTO emp.LLAMADAS (IdCliente, Usuario, Fecha, Notas, Resultado, Fecha_Resultado, IdMoneda, "
                                         "Monto, IdMensajero) VALUES (?, 'cobrador', ?, ?, ?, ?, 'GTQ', ?, ?)"),
-                         {clientes[i].codigo, FechaHora(fecha, azar_.entre(8, 17), azar_.entre(0, 59)), QString::fromUtf8(nota[1]),
-                          QString::fromUtf8(nota[0]), Fecha(fecha.addDays(azar_.entre(0, 7))),
-                          confirma ? azar_.monto(300, 5000) : 0.0,
-                          confirma && QString::fromUtf8(nota[1]).contains(QLatin1String("recoger")) ? azar_.entre(1, 3) : 0});
+                         {clientes[i].codigo, FechaHora(fecha, azar_->entre(8, 17), azar_->entre(0, 59)), QString::fromUtf8(nota[1]),
+                          QString::fromUtf8(nota[0]), Fecha(fecha.addDays(azar_->entre(0, 7))),
+                          confirma ? azar_->monto(300, 5000) : 0.0,
+                          confirma && QString::fromUtf8(nota[1]).contains(QLatin1String("recoger")) ? azar_->entre(1, 3) : 0});
         }
     }
     // Today's route shows every state among the clients whose payment day is today: a call made

@@ -20,6 +20,8 @@ namespace servidor::demo {
 // Deterministic choices: the same company every time for the same date.
 class Azar {
 public:
+    Azar() = default;
+    explicit Azar(quint32 semilla) : motor_(semilla) {}
     int entre(int desde, int hasta) { return desde + int(motor_() % quint32(hasta - desde + 1)); }
     bool probabilidad(int porCiento) { return entre(1, 100) <= porCiento; }
     double monto(int desde, int hasta) { return entre(desde * 100, hasta * 100) / 100.0; }
@@ -68,12 +70,12 @@ struct ClienteDemo {
 // DemoClientes.cpp: the clients.
 QVector<ClienteDemo> CrearClientes(Sesion& s, Azar& azar, const QString& ahora);
 
-// The ledger: invoices over the last half year, receipts that paid most of the older ones, a few
-// credit notes (DemoRecibos.cpp), deposits of the receipts (DemoBancos.cpp), dispatches,
+// The ledger: three years of history, nearly all of it paid (DemoHistoria.cpp); invoices over the
+// last half year, receipts that paid most of the older ones, a few credit notes (DemoRecibos.cpp), deposits of the receipts (DemoBancos.cpp), dispatches,
 // counter-receipts and calls (DemoCobros.cpp).
 class Libro {
 public:
-    Libro(Sesion& s, Azar& azar, const QDate& hoy) : s_(s), azar_(azar), hoy_(hoy) {}
+    Libro(Sesion& s, Azar& azar, const QDate& hoy) : s_(s), azar_(&azar), hoy_(hoy) {}
 
     void crear(const QVector<ClienteDemo>& clientes);
 
@@ -98,6 +100,9 @@ private:
     void abono(const Recibo& r, const QString& serie, int numero, double valor);
     Recibo recibo(const ClienteDemo& c, const QString& moneda, const QDate& fecha, double valor, double sinAplicar);
     void factura(const ClienteDemo& c);
+    // DemoHistoria.cpp: the three years before the recent half year.
+    void historia(const QVector<ClienteDemo>& clientes);
+    void facturaHistorica(const ClienteDemo& c, const QDate& fecha);
     void anticipo(const ClienteDemo& c);
     void notasDeCredito();
     void depositos();
@@ -105,7 +110,7 @@ private:
     void llamadas(const QVector<ClienteDemo>& clientes);
 
     Sesion& s_;
-    Azar& azar_;
+    Azar* azar_;   // the choices of the part being made (the history has a sequence of its own)
     QDate hoy_;
     QMap<QString, int> ultimo_;
     QList<Recibo> recibos_;

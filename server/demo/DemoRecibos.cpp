@@ -1,6 +1,7 @@
-// The demo company, its receivable ledger: invoices over the last half year in every aging
-// bracket, the receipts that paid most of the older ones (cash or cheque, applied in full),
-// advances left unapplied and credit notes; and the catalogs of the receipts.
+// The demo company, its receivable ledger after its history (DemoHistoria.cpp): invoices over the
+// last half year in every aging bracket, the receipts that paid most of the older ones (cash or
+// cheque, applied in full), advances left unapplied and credit notes; and the catalogs of the
+// receipts.
 
 #include "server/demo/DemoComun.h"
 
@@ -21,11 +22,12 @@ void CrearCatalogosDeRecibos(Sesion& s)
 // The whole ledger, every client in turn.
 void Libro::crear(const QVector<ClienteDemo>& clientes)
 {
+    historia(clientes);
     for (const ClienteDemo& c : clientes) {
-        const int facturas = azar_.entre(2, 9);
+        const int facturas = azar_->entre(2, 9);
         for (int f = 0; f < facturas; ++f)
             factura(c);
-        if (azar_.probabilidad(6))
+        if (azar_->probabilidad(6))
             anticipo(c);
     }
     notasDeCredito();
@@ -59,7 +61,7 @@ void Libro::documento(const QString& serie, int numero, const QString& tipo, con
                   c.vendedor, fel ? QStringLiteral("%1A%2").arg(fecha.year()).arg(numero * 7919 % 100000, 5, 16, QLatin1Char('0')).toUpper() : QString(),
                   fel ? QString::number(3000000000LL + numero * 104729LL) : QString(),
                   tipo == QLatin1String("C") ? QStringLiteral("sys") : QStringLiteral("cajero"),
-                  FechaHora(fecha, azar_.entre(8, 17), azar_.entre(0, 59))});
+                  FechaHora(fecha, azar_->entre(8, 17), azar_->entre(0, 59))});
 }
 
 void Libro::abono(const Recibo& r, const QString& serie, int numero, double valor)
@@ -77,7 +79,7 @@ Libro::Recibo Libro::recibo(const ClienteDemo& c, const QString& moneda, const Q
     r.numero = siguiente(r.serie);
     documento(r.serie, r.numero, QStringLiteral("A"), c, fecha, fecha, moneda, valor, sinAplicar,
               sinAplicar > 0 ? QStringLiteral("Anticipo") : QStringLiteral("Cobro de facturas"), sinAplicar > 0 ? 2 : 1);
-    if (azar_.probabilidad(55)) {
+    if (azar_->probabilidad(55)) {
         r.efectivo = valor;
         s_.modificar(QStringLiteral("INSERT INTO emp.RECIBOS_EFECTIVO (CXC_Transaccion, Numero, IdMoneda, Valor, Tasa, Total) "
                                     "VALUES (?, ?, ?, ?, 1, ?)"),
@@ -86,7 +88,7 @@ Libro::Recibo Libro::recibo(const ClienteDemo& c, const QString& moneda, const Q
         r.cheques = valor;
         s_.modificar(QStringLiteral("INSERT INTO emp.RECIBOS_CHEQUES (CXC_Transaccion, Numero, IdMoneda, Banco, Numero_Ex, Valor, Tasa, "
                                     "Total) VALUES (?, ?, ?, ?, ?, ?, 1, ?)"),
-                     {r.serie, r.numero, moneda, QString::fromUtf8(azar_.uno(bancos)), QString::number(azar_.entre(10000, 99999)),
+                     {r.serie, r.numero, moneda, QString::fromUtf8(azar_->uno(bancos)), QString::number(azar_->entre(10000, 99999)),
                       valor, valor});
     }
     s_.modificar(QStringLiteral("INSERT INTO emp.RECIBOS (CXC_Transaccion, Numero, TasaConta, Efectivo, Cheques) VALUES (?, ?, ?, ?, ?)"),
@@ -97,39 +99,39 @@ Libro::Recibo Libro::recibo(const ClienteDemo& c, const QString& moneda, const Q
 
 void Libro::factura(const ClienteDemo& c)
 {
-    const int antiguedad = azar_.entre(0, 200);
+    const int antiguedad = azar_->entre(0, 200);
     const QDate fecha = hoy_.addDays(-antiguedad);
     const QDate vence = fecha.addDays(c.dias);
-    const int cual = azar_.entre(1, 100);
+    const int cual = azar_->entre(1, 100);
     const QString serie = cual <= 55 ? QStringLiteral("FC") : cual <= 92 ? QStringLiteral("FE") : QStringLiteral("FD");
     const QString moneda = serie == QLatin1String("FD") ? QStringLiteral("USD") : QStringLiteral("GTQ");
-    const double valor = serie == QLatin1String("FD") ? azar_.monto(40, 1500) : azar_.monto(150, 12000);
+    const double valor = serie == QLatin1String("FD") ? azar_->monto(40, 1500) : azar_->monto(150, 12000);
     // Older invoices are mostly paid, in full or in part; recent ones mostly open.
     double pagado = 0;
-    const int suerte = azar_.entre(1, 100);
+    const int suerte = azar_->entre(1, 100);
     if (antiguedad > 45 ? suerte <= 65 : suerte <= 10)
         pagado = valor;
     else if (suerte <= (antiguedad > 45 ? 80 : 30))
-        pagado = AlCentavo(valor * azar_.entre(20, 80) / 100.0);
+        pagado = AlCentavo(valor * azar_->entre(20, 80) / 100.0);
     const int numero = siguiente(serie);
     documento(serie, numero, QStringLiteral("C"), c, fecha, vence, moneda, valor, AlCentavo(valor - pagado),
               QStringLiteral("Venta de mercaderia"), QVariant());
     facturas_ << Factura{serie, numero, fecha};
     if (pagado > 0) {
-        const QDate cobro = qMin(hoy_, fecha.addDays(azar_.entre(3, qMax(4, c.dias + 10))));
+        const QDate cobro = qMin(hoy_, fecha.addDays(azar_->entre(3, qMax(4, c.dias + 10))));
         abono(recibo(c, moneda, cobro, pagado, 0), serie, numero, pagado);
     }
-    if (pagado < valor && azar_.probabilidad(25))
+    if (pagado < valor && azar_->probabilidad(25))
         s_.modificar(QStringLiteral("UPDATE emp.CXC_DOCUMENTOS SET Contrasena = ?, Fecha_Contrasena = ?, IdUsuarioContrasena = 'cajero' "
                                     "WHERE CXC_Transaccion = ? AND Numero = ?"),
-                     {azar_.entre(10000, 99999), Fecha(vence.addDays(azar_.entre(0, 15))), serie, numero});
+                     {azar_->entre(10000, 99999), Fecha(vence.addDays(azar_->entre(0, 15))), serie, numero});
 }
 
 // A receipt left unapplied: the client paid in advance.
 void Libro::anticipo(const ClienteDemo& c)
 {
-    const double valor = azar_.monto(200, 3000);
-    recibo(c, QStringLiteral("GTQ"), hoy_.addDays(-azar_.entre(0, 20)), valor, valor);
+    const double valor = azar_->monto(200, 3000);
+    recibo(c, QStringLiteral("GTQ"), hoy_.addDays(-azar_->entre(0, 20)), valor, valor);
 }
 
 // Credit notes applied to some open invoices in quetzales.
