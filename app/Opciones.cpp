@@ -18,6 +18,7 @@
 #include "receipts/frmMov_NCredito.h"
 #include "receipts/frmMov_Rechazados01.h"
 #include "receipts/frmMov_Recibos.h"
+#include "reports/frmRep_DetalleMovimientos.h"
 #include "reports/frmRep_EstadoCuenta.h"
 
 #include <QHash>
@@ -58,6 +59,7 @@ const QHash<QString, OpcionMenu>& Tabla()
         {QStringLiteral("KR1"), Abre<frmRep_Llamadas>()},
         {QStringLiteral("KR2"), Abre<frmRep_RutaMensajeros>()},
         {QStringLiteral("KR3"), Abre<frmRep_EstadoCuenta>()},
+        {QStringLiteral("KR5"), Abre<frmRep_DetalleMovimientos>()},
         {QStringLiteral("ZZZ"), Abre<frmSys_Password>(true)},
     };
     return tabla;

@@ -225,6 +225,8 @@ const QList<QPair<const char*, const char*>>& ComandosDelPrograma()
         {"estado de cuenta en libro",
          "Exec zevGetCxCEstadoCuenta @fInicial='01-MAR-2024',@fFinal='31-MAR-2024',@IdCliente='00001',@IdMoneda='GTQ'"},
         {"estado de cuenta multimoneda", "Exec zevRepCCEstadoCuenta @fInicial='01-MAR-2024',@fFinal='31-MAR-2024',@IdCliente='00001'"},
+        {"detalle de movimientos: transacciones", "Exec zevRepCxCDetalleMov @Opcion=1"},
+        {"detalle de movimientos", "Exec zevRepCxCDetalleMov @Opcion=2 ,@fInicial='2024-03-01',@fFinal='2024-03-31',@Transaccion='FC',@Detalle=0"},
         // Liquidations (banking/).
         {"centros de despacho", "zevGetDespachosCD @Opcion='05'"},
         {"despachos de un centro", "Exec zevGetDespachos @Opcion='01', @IdCD=1"},
