@@ -20,6 +20,7 @@
 #include "receipts/frmMov_Recibos.h"
 #include "reports/frmRep_DetalleMovimientos.h"
 #include "reports/frmRep_EstadoCuenta.h"
+#include "reports/frmRep_Recibos.h"
 
 #include <QHash>
 #include <QSet>
@@ -60,6 +61,7 @@ const QHash<QString, OpcionMenu>& Tabla()
         {QStringLiteral("KR2"), Abre<frmRep_RutaMensajeros>()},
         {QStringLiteral("KR3"), Abre<frmRep_EstadoCuenta>()},
         {QStringLiteral("KR5"), Abre<frmRep_DetalleMovimientos>()},
+        {QStringLiteral("KR6"), Abre<frmRep_Recibos>()},
         {QStringLiteral("ZZZ"), Abre<frmSys_Password>(true)},
     };
     return tabla;

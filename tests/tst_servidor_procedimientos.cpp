@@ -225,6 +225,10 @@ const QList<QPair<const char*, const char*>>& ComandosDelPrograma()
         {"estado de cuenta en libro",
          "Exec zevGetCxCEstadoCuenta @fInicial='01-MAR-2024',@fFinal='31-MAR-2024',@IdCliente='00001',@IdMoneda='GTQ'"},
         {"estado de cuenta multimoneda", "Exec zevRepCCEstadoCuenta @fInicial='01-MAR-2024',@fFinal='31-MAR-2024',@IdCliente='00001'"},
+        {"reporte de recibos detallado", "Exec zevRepRecibos @fInicial='2024-03-01', @fFinal='2024-03-31', @Opcion=1, @IdMoneda='GTQ'"},
+        {"reporte de recibos por fecha", "Exec zevRepRecibos @fInicial='2024-03-01', @fFinal='2024-03-31', @Opcion=2, @IdMoneda='GTQ'"},
+        {"reporte de recibos por serie", "Exec zevRepRecibos @fInicial='2024-03-01', @fFinal='2024-03-31', @Opcion=3, @IdMoneda='GTQ'"},
+        {"reporte de recibos multimoneda", "Exec zevRepRecibos @fInicial='2024-03-01', @fFinal='2024-03-31', @Opcion=4, @IdMoneda=''"},
         {"detalle de movimientos: transacciones", "Exec zevRepCxCDetalleMov @Opcion=1"},
         {"detalle de movimientos", "Exec zevRepCxCDetalleMov @Opcion=2 ,@fInicial='2024-03-01',@fFinal='2024-03-31',@Transaccion='FC',@Detalle=0"},
         // Liquidations (banking/).

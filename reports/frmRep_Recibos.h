@@ -1,0 +1,36 @@
+#pragma once
+// "Reporte de Recibos": the receipts of a date range in one currency, printed detailed, totalled
+// by date or by series, or written as a workbook in any of those types or in every currency
+// ("Detallado Multimoneda").
+
+#include <QWidget>
+
+class ComboMultiple;
+class FechaMascara;
+class Grilla;
+class QPushButton;
+
+class frmRep_Recibos : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmRep_Recibos(QWidget* parent = nullptr);
+
+    FechaMascara* fInicial;
+    FechaMascara* fFinal;
+    ComboMultiple* IdMoneda;
+    ComboMultiple* Tipo;
+    Grilla* vsData;
+    QPushButton* cImprimir;
+    QPushButton* cExcel;
+    QPushButton* cSalida;
+
+    // True when both dates are dates and the last is not before the first; otherwise the
+    // messages have been shown and the focus put on the date to correct.
+    bool ValidarFechas();
+    void Imprimir();
+    void Excel();
+    void ExportarExcel();
+
+private:
+    QString comando() const;
+};
