@@ -18,12 +18,12 @@
 #include "receipts/frmMov_NCredito.h"
 #include "receipts/frmMov_Rechazados01.h"
 #include "receipts/frmMov_Recibos.h"
+#include "reports/frmRep_Antiguedad.h"
 #include "reports/frmRep_DetalleMovimientos.h"
 #include "reports/frmRep_EstadoCuenta.h"
 #include "reports/frmRep_Recibos.h"
 
 #include <QHash>
-#include <QSet>
 #include <QPointer>
 #include <QWidget>
 
@@ -60,6 +60,7 @@ const QHash<QString, OpcionMenu>& Tabla()
         {QStringLiteral("KR1"), Abre<frmRep_Llamadas>()},
         {QStringLiteral("KR2"), Abre<frmRep_RutaMensajeros>()},
         {QStringLiteral("KR3"), Abre<frmRep_EstadoCuenta>()},
+        {QStringLiteral("KR4"), Abre<frmRep_Antiguedad>()},
         {QStringLiteral("KR5"), Abre<frmRep_DetalleMovimientos>()},
         {QStringLiteral("KR6"), Abre<frmRep_Recibos>()},
         {QStringLiteral("ZZZ"), Abre<frmSys_Password>(true)},
@@ -68,18 +69,6 @@ const QHash<QString, OpcionMenu>& Tabla()
 }
 
 } // namespace
-
-bool OpcionPendiente(const QString& codigo)
-{
-    static const QSet<QString> modulo = {
-        QStringLiteral("KC0"), QStringLiteral("KC1"), QStringLiteral("KC2"), QStringLiteral("KC3"),
-        QStringLiteral("KM0"), QStringLiteral("KM1"), QStringLiteral("KM2"), QStringLiteral("KM3"),
-        QStringLiteral("KM4"), QStringLiteral("KM5"), QStringLiteral("KM6"), QStringLiteral("KM7"),
-        QStringLiteral("KM8"), QStringLiteral("KR0"), QStringLiteral("KR1"), QStringLiteral("KR2"),
-        QStringLiteral("KR3"), QStringLiteral("KR4"), QStringLiteral("KR5"), QStringLiteral("KR6"),
-        QStringLiteral("ZZZ")};
-    return modulo.contains(codigo) && !BuscarOpcion(codigo);
-}
 
 const OpcionMenu* BuscarOpcion(const QString& codigo)
 {

@@ -21,8 +21,6 @@ struct OpcionMenu {
 
 // The option of a code; null for a code the program has no option for.
 const OpcionMenu* BuscarOpcion(const QString& codigo);
-// An option of the module that this version of the program does not have yet.
-bool OpcionPendiente(const QString& codigo);
 
 // Opens the screen of an option code and returns it, or null for a code that opens no screen.
 // `menu` is the menu that opened it and is shown again when the screen goes.

@@ -232,8 +232,6 @@ void frmMenu::ElegirOpcion(QTreeWidgetItem* opcion)
     if (!AbrirOpcion(codigo, this)) {
         show();
         activateWindow();
-        if (OpcionPendiente(codigo))
-            MensajeInfo(QStringLiteral("La opción %1 no está disponible en esta versión del programa").arg(codigo));
     }
 }
 

@@ -1,7 +1,12 @@
 #include "layouts/PartesInformes.h"
 
+#include "data/Formato.h"
 #include "layouts/motor/Informe.h"
+#include "layouts/motor/Pintor.h"
 
+#include <QFontMetricsF>
+#include <QPainter>
+#include <algorithm>
 #include <memory>
 
 void PiePaginaComun(Motor::Informe& informe, qreal ancho)
@@ -45,4 +50,106 @@ void LineasAlternas(Motor::Informe& informe)
         *blanca = !*blanca;
         b.fondo = *blanca ? QColor(Qt::white) : QColor(0xC0, 0xC0, 0xC0);
     });
+}
+
+QString GraficoBarras::descripcion() const
+{
+    QStringList partes{titulo};
+    for (const Serie& s : series) {
+        QStringList barras;
+        for (int i = 0; i < categorias.size(); ++i)
+            barras << categorias[i] + QLatin1Char(' ') + Formato(s.valores.value(i), formato);
+        partes << s.nombre + QStringLiteral(": ") + barras.join(QStringLiteral("; "));
+    }
+    return partes.join(QStringLiteral(" | "));
+}
+
+namespace {
+
+// The bars' colours, one per category in turn: from the sound balances to the oldest ones.
+const QColor ColoresBarras[] = {QColor(0x4C, 0x9A, 0x5B), QColor(0xC9, 0xB0, 0x3A), QColor(0xE0, 0x8A, 0x2E),
+                                QColor(0xD0, 0x55, 0x2C), QColor(0x9C, 0x24, 0x24)};
+
+// A text centred on `x` with its baseline at `y`, the font shrunk (not below 4.5 points) until it
+// fits `ancho`.
+void TextoCentrado(QPainter& p, const QString& texto, qreal x, qreal y, qreal ancho, qreal tamano, bool negrita = false)
+{
+    QFont f = Motor::FuenteInforme(p.device(), tamano, negrita);
+    QFontMetricsF m(f, p.device());
+    while (m.horizontalAdvance(texto) > ancho && tamano > 4.5) {
+        tamano -= 0.5;
+        f = Motor::FuenteInforme(p.device(), tamano, negrita);
+        m = QFontMetricsF(f, p.device());
+    }
+    p.setFont(f);
+    p.drawText(QPointF(x - m.horizontalAdvance(texto) / 2, y), texto);
+}
+
+qreal AltoDeLinea(const QPainter& p, qreal tamano)
+{
+    const QFontMetricsF m(Motor::FuenteInforme(p.device(), tamano), p.device());
+    return m.ascent() + m.descent();
+}
+
+void PintarPanel(QPainter& p, const QRectF& caja, const GraficoBarras& g, const GraficoBarras::Serie& serie)
+{
+    p.setPen(Qt::black);
+    const qreal linea = AltoDeLinea(p, 7);
+    TextoCentrado(p, serie.nombre, caja.center().x(), caja.top() + linea, caja.width(), 8, true);
+    // Room for the amounts over the highest bar and under the lowest, and the captions below.
+    const QRectF barras(caja.left() + 4, caja.top() + 2 * linea + 4, caja.width() - 8, caja.height() - 4 * linea - 10);
+    const int n = int(g.categorias.size());
+    if (n == 0 || barras.height() <= 0)
+        return;
+    double alto = 0, bajo = 0;
+    for (int i = 0; i < n; ++i) {
+        alto = std::max(alto, serie.valores.value(i));
+        bajo = std::min(bajo, serie.valores.value(i));
+    }
+    const double rango = alto - bajo > 0 ? alto - bajo : 1;
+    const qreal cero = barras.top() + barras.height() * (alto / rango);
+    const qreal hueco = barras.width() / n;
+    for (int i = 0; i < n; ++i) {
+        const double v = serie.valores.value(i);
+        const qreal y = cero - barras.height() * (v / rango);
+        const QRectF barra(barras.left() + i * hueco + hueco * 0.2, std::min(y, cero), hueco * 0.6, std::abs(y - cero));
+        p.fillRect(barra, ColoresBarras[i % int(std::size(ColoresBarras))]);
+        p.setPen(QPen(Qt::black, 0.4));
+        if (barra.height() > 0)
+            p.drawRect(barra);
+        const qreal centro = barra.center().x();
+        // The amount over a bar that rises, under one that falls.
+        TextoCentrado(p, Formato(v, g.formato), centro, v < 0 ? barra.bottom() + linea : barra.top() - 3, hueco - 2, 7);
+        TextoCentrado(p, g.categorias[i], centro, barras.bottom() + 2 * linea + 2, hueco - 2, 7, true);
+    }
+    p.setPen(QPen(Qt::black, 0.8));
+    p.drawLine(QPointF(barras.left(), cero), QPointF(barras.right(), cero));
+}
+
+} // namespace
+
+void PintarGraficoBarras(QPainter& p, const QRectF& caja, const GraficoBarras& g)
+{
+    p.setPen(QPen(QColor(0x80, 0x80, 0x80), 0.5));
+    p.setBrush(Qt::NoBrush);
+    // The frame inside the box: a drawing item is clipped at its box.
+    p.drawRect(caja.adjusted(0.5, 0.5, -0.5, -0.5));
+    p.setPen(Qt::black);
+    const qreal linea = AltoDeLinea(p, 9);
+    TextoCentrado(p, g.titulo, caja.center().x(), caja.top() + linea + 2, caja.width() - 8, 9, true);
+    const QRectF cuerpo = caja.adjusted(6, linea + 8, -6, -4);
+    if (g.series.isEmpty()) {
+        TextoCentrado(p, QStringLiteral("Sin saldos que mostrar"), cuerpo.center().x(), cuerpo.center().y(), cuerpo.width(), 8);
+        return;
+    }
+    const int n = int(g.series.size());
+    const qreal ancho = cuerpo.width() / n;
+    for (int i = 0; i < n; ++i) {
+        const QRectF panel(cuerpo.left() + i * ancho, cuerpo.top(), ancho, cuerpo.height());
+        if (i > 0) {
+            p.setPen(QPen(QColor(0xB0, 0xB0, 0xB0), 0.5));
+            p.drawLine(panel.topLeft(), panel.bottomLeft());
+        }
+        PintarPanel(p, panel.adjusted(4, 0, -4, 0), g, g.series[i]);
+    }
 }

@@ -159,24 +159,6 @@ private slots:
         QVERIFY(srv->comandos().last().contains(QLatin1String("@IdPadre = 'KC'")));
     }
 
-    // An option of the module this version does not have yet says so, after the permission
-    // check, and the menu stays.
-    void opcionNoDisponible()
-    {
-        DialogosPrueba dialogos;
-        frmMenu* menu = abrirMenu(QStringLiteral("sys"));
-        elegirGrupo(menu, QStringLiteral("KR"));
-        QTreeWidgetItem* antiguedad = opcion(menu->lvOpciones, QStringLiteral("KR4"));
-        QVERIFY(antiguedad);
-        srv->limpiarComandos();
-        clic(menu->lvOpciones, antiguedad);
-        QTRY_COMPARE(dialogos.mensajes().size(), 1);
-        QCOMPARE(srv->comandos().first(), QStringLiteral("Exec zevPermisos @USUARIO='sys', @IDMENU='KR4', @Especial=''"));
-        QCOMPARE(dialogos.ultimoTitulo(), QStringLiteral("Info"));
-        QCOMPARE(dialogos.ultimoMensaje(), QStringLiteral("La opción KR4 no está disponible en esta versión del programa"));
-        QVERIFY(menu->isVisible());
-    }
-
     // An option code the program does not know opens nothing and leaves the menu visible.
     void codigoDesconocido()
     {

@@ -320,6 +320,47 @@ private slots:
         QVERIFY(srv.consulta(QStringLiteral("SELECT COUNT(DISTINCT IdVendedor) FROM CXC_DOCUMENTOS WHERE Tipo = 'C' AND Saldo > 0"))
                     .filas[0][0].toLongLong() >= 5);
     }
+
+    // The aging report of the demo as of today agrees, bracket by bracket and in each currency,
+    // with the open balances of the ledger summed by their due dates (credit balances as negative
+    // amounts in the bracket of their date).
+    void antiguedadDeLaDemo_data()
+    {
+        QTest::addColumn<QString>("moneda");
+        QTest::addColumn<int>("reporte");
+        QTest::newRow("quetzales, lo adeudado") << "GTQ" << 1;
+        QTest::newRow("quetzales, saldos a favor") << "GTQ" << 2;
+        QTest::newRow("dolares, ambos") << "USD" << 3;
+    }
+    void antiguedadDeLaDemo()
+    {
+        QFETCH(QString, moneda);
+        QFETCH(int, reporte);
+        ServidorPrueba srv(ServidorPrueba::Contenido::Demo);
+        const QDate hoy = QDate::currentDate();
+        QVector<qint64> esperado(5, 0);
+        for (const auto& f : srv.consulta(QStringLiteral("SELECT Tipo, Vence, Saldo FROM CXC_DOCUMENTOS WHERE Estado = 'A' AND Saldo > 0 "
+                                                         "AND IdMoneda = '%1'").arg(moneda)).filas) {
+            const bool cargo = f[0].toString() == QLatin1String("C");
+            if (!(reporte & (cargo ? 1 : 2)))
+                continue;
+            const qint64 vencido = f[1].toDateTime().date().daysTo(hoy);
+            const int tramo = vencido <= 0 ? 0 : vencido <= 30 ? 1 : vencido <= 60 ? 2 : vencido <= 90 ? 3 : 4;
+            esperado[tramo] += (cargo ? 1 : -1) * qRound64(f[2].toDouble() * 100);
+        }
+        QVector<qint64> informe(5, 0);
+        const QStringList columnas{"A0", "A30", "A60", "A90", "A120"};
+        for (Resultado r = Correr(QStringLiteral("EXEC zevAntiguedad @FECHA='%1',@CLIENTE_INICIAL='',@CLIENTE_FINAL='',@MONEDA='%2',"
+                                                 "@REPORTE=%3,@JURIDICO=0,@OPSELECT='C',@D0=1,@D30=1,@D60=1,@D90=1,@D120=1,"
+                                                 "@Exporta='S',@TipoReporte=1,@Interno=1")
+                                      .arg(hoy.toString(Qt::ISODate), moneda)
+                                      .arg(reporte));
+             !r.fin(); r.siguiente())
+            for (int t = 0; t < 5; ++t)
+                informe[t] += qRound64(r.numero(columnas[t]) * 100);
+        QCOMPARE(informe, esperado);
+        QVERIFY(std::count(esperado.cbegin(), esperado.cend(), 0) < 5);
+    }
 };
 
 QTEST_MAIN(TstServidorDemo)

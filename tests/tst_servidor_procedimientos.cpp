@@ -225,6 +225,15 @@ const QList<QPair<const char*, const char*>>& ComandosDelPrograma()
         {"estado de cuenta en libro",
          "Exec zevGetCxCEstadoCuenta @fInicial='01-MAR-2024',@fFinal='31-MAR-2024',@IdCliente='00001',@IdMoneda='GTQ'"},
         {"estado de cuenta multimoneda", "Exec zevRepCCEstadoCuenta @fInicial='01-MAR-2024',@fFinal='31-MAR-2024',@IdCliente='00001'"},
+        {"antiguedad",
+         "EXEC zevAntiguedad @FECHA='2024-06-30',@CLIENTE_INICIAL='00001',@CLIENTE_FINAL='00250',@MONEDA='GTQ',@REPORTE=3,"
+         "@JURIDICO=0,@OPSELECT='C',@D0=1,@D30=1,@D60=1,@D90=1,@D120=1,@Exporta='S',@TipoReporte=1,@Interno=1"},
+        {"antiguedad a excel",
+         "EXEC zevAntiguedad @FECHA='2024-06-30',@CLIENTE_INICIAL='00001',@CLIENTE_FINAL='00250',@MONEDA='00000',@REPORTE=3,"
+         "@JURIDICO=0,@OPSELECT='C',@D0=1,@D30=1,@D60=1,@D90=1,@D120=1,@Exporta='E',@TipoReporte=2,@Interno=1"},
+        {"antiguedad resumida",
+         "EXEC zevAntiguedad @FECHA='2024-06-30',@CLIENTE_INICIAL='00001',@CLIENTE_FINAL='00250',@MONEDA='00000',@REPORTE=3,"
+         "@JURIDICO=0,@OPSELECT='C',@D0=1,@D30=1,@D60=1,@D90=1,@D120=1,@Exporta='A',@TipoReporte=3,@Interno=1"},
         {"reporte de recibos detallado", "Exec zevRepRecibos @fInicial='2024-03-01', @fFinal='2024-03-31', @Opcion=1, @IdMoneda='GTQ'"},
         {"reporte de recibos por fecha", "Exec zevRepRecibos @fInicial='2024-03-01', @fFinal='2024-03-31', @Opcion=2, @IdMoneda='GTQ'"},
         {"reporte de recibos por serie", "Exec zevRepRecibos @fInicial='2024-03-01', @fFinal='2024-03-31', @Opcion=3, @IdMoneda='GTQ'"},

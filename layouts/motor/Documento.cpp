@@ -191,6 +191,15 @@ struct Corrida::Estado {
                 it.tipo = ItemPagina::Tipo::Linea;
                 it.grosor = e.grosor;
                 break;
+            case Elemento::Tipo::Dibujo:
+                // The routine as the band holds it now: what it captured is what this page shows.
+                if (!e.dibujo)
+                    continue;
+                it.tipo = ItemPagina::Tipo::Dibujo;
+                it.texto = e.texto;
+                doc.dibujos.append(e.dibujo);
+                it.dibujo = int(doc.dibujos.size()) - 1;
+                break;
             default:
                 it.tipo = ItemPagina::Tipo::Texto;
                 it.texto = e.texto;
@@ -392,6 +401,7 @@ int Corrida::paginasListas() const
 const Documento& Corrida::documento() const { return e_->doc; }
 Documento& Corrida::documento() { return e_->doc; }
 Informe& Corrida::informe() { return *e_->informe; }
+QSharedPointer<const TablaDatos> Corrida::datos() const { return e_->tabla; }
 
 Documento Generar(std::shared_ptr<Informe> informe)
 {

@@ -14,7 +14,7 @@
 namespace Motor {
 
 struct ItemPagina {
-    enum class Tipo { Fondo, Texto, Imagen, Linea };
+    enum class Tipo { Fondo, Texto, Imagen, Linea, Dibujo };
 
     Tipo tipo = Tipo::Texto;
     QRectF caja;               // points from the page's top-left corner
@@ -29,6 +29,8 @@ struct ItemPagina {
     QColor color;              // text, rule or background colour
     qreal grosor = 0.5;
     int imagen = -1;           // index in Documento::imagenes
+    int dibujo = -1;           // drawing items: index in Documento::dibujos (their texto
+                               // describes what they show)
 };
 
 struct Pagina {
@@ -40,6 +42,7 @@ struct Documento {
     QPageLayout formato;       // paper, orientation and margins, in points
     QList<Pagina> paginas;
     QList<QImage> imagenes;    // each picture once, however many pages show it
+    QList<Pintura> dibujos;    // the painting routines of the drawing items
     bool completo = false;     // every row laid out and the page count known
     bool cancelado = false;
 
@@ -78,6 +81,8 @@ public:
     const Documento& documento() const;
     Documento& documento();
     Informe& informe();
+    // The rows the run lays out (empty before it starts).
+    QSharedPointer<const TablaDatos> datos() const;
 
 private:
     struct Estado;

@@ -86,6 +86,17 @@ Elemento& Banda::pagina(const QRectF& caja, const QString& plantilla)
     return elementos.last();
 }
 
+Elemento& Banda::dibujo(const QString& nombre, const QRectF& caja, Pintura pintura)
+{
+    Elemento e;
+    e.tipo = Elemento::Tipo::Dibujo;
+    e.nombre = nombre;
+    e.caja = caja;
+    e.dibujo = std::move(pintura);
+    elementos.append(e);
+    return elementos.last();
+}
+
 Elemento* Banda::elemento(const QString& nombre)
 {
     for (Elemento& e : elementos)
@@ -189,6 +200,28 @@ void AlternarFondo(Informe& informe, Banda& banda, const QColor& primero, const 
         *enPrimero = !*enPrimero;
         b.fondo = *enPrimero ? primero : segundo;
     });
+}
+
+TablaHoja TablaDeLibro(const LibroInforme& libro, const TablaDatos& datos)
+{
+    TablaHoja t;
+    const int n = int(libro.columnas.size());
+    QVector<int> origen(n);
+    for (int c = 0; c < n; ++c) {
+        const ColumnaLibro& col = libro.columnas[c];
+        origen[c] = datos.indice(col.columna);
+        t.encabezados << col.titulo;
+        t.setFormato(c, col.formato);
+    }
+    t.filas.reserve(datos.filas.size());
+    for (const QVector<QVariant>& fila : datos.filas) {
+        QVector<QVariant> celdas(n);
+        for (int c = 0; c < n; ++c)
+            if (origen[c] >= 0)
+                celdas[c] = fila.value(origen[c]);
+        t.filas.append(std::move(celdas));
+    }
+    return t;
 }
 
 QString TextoDeValor(const QVariant& valor, const QString& formato)

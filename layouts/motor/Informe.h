@@ -12,8 +12,16 @@
 // orientation, margins, resetting a running state); each band's alImprimir runs every time the band
 // is about to be printed, after its fields and sums have their texts, and may change those texts,
 // the band's background, or hide the band for this printing.
+//
+// A drawing item (Banda::dibujo) paints whatever it likes into its box with a QPainter (a chart):
+// the painting routine the band holds when it is printed goes into the page as it stands, so a
+// hook that sets it from the rows seen so far fixes what that page shows.
+//
+// A layout may also offer its rows as a workbook (Informe::libro): the columns to write, with
+// their headers and formats; the preview window then offers the workbook beside the PDF.
 
 #include "data/DbGateway.h"
+#include "data/HojaCalculo.h"
 
 #include <QColor>
 #include <QImage>
@@ -28,6 +36,8 @@
 #include <functional>
 #include <memory>
 
+class QPainter;
+
 namespace Motor {
 
 // The font every report is printed with: present on any machine with the DejaVu fonts.
@@ -41,8 +51,13 @@ inline const QString PaginaDeTotal = QStringLiteral("PAGINA: {pagina} DE: {pagin
 // Over which rows a sum runs: the group whose header or footer holds it, or the whole report.
 enum class Ambito { Grupo, Informe };
 
+// Paints a drawing item: the painter's unit is one point from the page's top-left corner, the
+// box is where the item stands on the page. Fonts are sized for the painter's device (see
+// FuenteInforme in Pintor.h).
+using Pintura = std::function<void(QPainter&, const QRectF&)>;
+
 struct Elemento {
-    enum class Tipo { Etiqueta, Campo, Suma, Imagen, Linea, Pagina };
+    enum class Tipo { Etiqueta, Campo, Suma, Imagen, Linea, Pagina, Dibujo };
 
     Tipo tipo = Tipo::Etiqueta;
     QString nombre;
@@ -62,6 +77,9 @@ struct Elemento {
     QColor color = QColor(Qt::black);
     qreal grosor = 0.5;        // rules: line width in points
     bool visible = true;
+    // Drawing items: the routine that paints the box (none: nothing is placed). Their `texto`
+    // describes what they show in words and goes into the page with them.
+    Pintura dibujo;
 };
 
 // The current row of a run, as the hooks see it.
@@ -103,6 +121,7 @@ public:
     Elemento& imagen(const QString& nombre, const QRectF& caja);
     Elemento& linea(const QRectF& caja, qreal grosor = 0.5);
     Elemento& pagina(const QRectF& caja, const QString& plantilla = PaginaDeTotal);
+    Elemento& dibujo(const QString& nombre, const QRectF& caja, Pintura pintura = {});
 
     // The first item of that name, or null.
     Elemento* elemento(const QString& nombre);
@@ -131,6 +150,25 @@ struct OrigenDatos {
 // The rows of a data source: its table, or the result of its command (ErrorBD on failure).
 QSharedPointer<const TablaDatos> ObtenerFilas(const OrigenDatos& origen);
 
+// One column of the workbook a report offers: the result column, the header written above it
+// and its format in the program's language ("##,##0.00", "dd-MMM-yyyy"; empty: as it comes).
+struct ColumnaLibro {
+    QString columna;
+    QString titulo;
+    QString formato;
+};
+
+// The report's rows as a workbook: offered only when it has columns.
+struct LibroInforme {
+    QString nombre;            // the file name proposed (without extension)
+    QList<ColumnaLibro> columnas;
+    bool ofrecido() const { return !columnas.isEmpty(); }
+};
+
+// The rows as the workbook's cells: one row per result row, the columns in the workbook's order
+// (a column the result lacks stays blank); values keep their type (numbers, dates, texts).
+TablaHoja TablaDeLibro(const LibroInforme& libro, const TablaDatos& datos);
+
 class Informe {
 public:
     explicit Informe(const QString& nombre = QString(), const QString& titulo = QString());
@@ -151,6 +189,8 @@ public:
     QList<Grupo> grupos;       // outermost first
 
     QList<std::function<void(Informe&)>> alIniciar;
+    // The workbook the preview offers (none by default).
+    LibroInforme libro;
 
     // Adds the next inner group.
     Grupo& agregarGrupo(const QString& columna, const QString& nombreEncabezado, qreal altoEncabezado,

@@ -11,6 +11,15 @@
 
 namespace Motor {
 
+QFont FuenteInforme(const QPaintDevice* dispositivo, qreal tamano, bool negrita)
+{
+    QFont f(FuenteInformes);
+    f.setPointSizeF(tamano * 72.0 / dispositivo->logicalDpiY());
+    f.setBold(negrita);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
 namespace {
 
 // Paints items on one device, setting the font and pen only when they change. Fonts are kept by
@@ -106,10 +115,7 @@ private:
         const qint64 clave = qint64(tamano * 100) * 2 + (negrita ? 1 : 0);
         auto it = fuentes_.find(clave);
         if (it == fuentes_.end()) {
-            QFont f(FuenteInformes);
-            f.setPointSizeF(tamano * 72.0 / p_.device()->logicalDpiY());
-            f.setBold(negrita);
-            f.setHintingPreference(QFont::PreferNoHinting);
+            const QFont f = FuenteInforme(p_.device(), tamano, negrita);
             it = fuentes_.emplace(clave, Fuente{f, QFontMetricsF(f, p_.device()), {}, {}});
         }
         return *it;
@@ -163,6 +169,16 @@ void Pintar(QPainter& p, Lienzo& lienzo, const Documento& d, int pagina)
             break;
         case ItemPagina::Tipo::Texto:
             lienzo.texto(it, d.textoDe(it, pagina));
+            break;
+        case ItemPagina::Tipo::Dibujo:
+            if (it.dibujo >= 0 && it.dibujo < d.dibujos.size() && d.dibujos[it.dibujo]) {
+                // Whatever the routine leaves set goes with the painter's state it started from.
+                p.save();
+                p.setClipRect(it.caja, p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+                d.dibujos[it.dibujo](p, it.caja);
+                p.restore();
+                lienzo.nuevaPagina();
+            }
             break;
         }
     }

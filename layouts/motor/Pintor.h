@@ -5,11 +5,18 @@
 
 #include "layouts/motor/Documento.h"
 
+#include <QFont>
+
 class QPainter;
 class QPagedPaintDevice;
 class QPageLayout;
+class QPaintDevice;
 
 namespace Motor {
+
+// The report font at `tamano` points for a painter scaled to points on `dispositivo` (what the
+// texts of the report are printed with; drawing items use it for theirs).
+QFont FuenteInforme(const QPaintDevice* dispositivo, qreal tamano, bool negrita = false);
 
 // Paints a page with the painter's unit taken as one point from the page's top-left corner (the
 // caller scales the painter to the device). Fonts are sized for the painter's device.

@@ -1,6 +1,7 @@
 #include "layouts/vista/VistaPrevia.h"
 
 #include "kit/Dialogos.h"
+#include "kit/Libros.h"
 #include "kit/Pantallas.h"
 #include "kit/RutinasPantalla.h"
 #include "layouts/motor/Pintor.h"
@@ -112,6 +113,10 @@ VistaPrevia::VistaPrevia(std::unique_ptr<Corrida> corrida) : QWidget(nullptr), c
     btImprimir_->setObjectName(QStringLiteral("btImprimir"));
     btPdf_ = new QPushButton(QStringLiteral("Guardar PDF"), this);
     btPdf_->setObjectName(QStringLiteral("btPdf"));
+    btLibro_ = new QPushButton(QStringLiteral("Libro"), this);
+    btLibro_->setObjectName(QStringLiteral("btLibro"));
+    btLibro_->setToolTip(QStringLiteral("Guardar las filas del informe como libro de Excel"));
+    btLibro_->setVisible(corrida_->informe().libro.ofrecido());
 
     auto* barra = new QHBoxLayout;
     barra->addWidget(btPrimera_);
@@ -125,6 +130,7 @@ VistaPrevia::VistaPrevia(std::unique_ptr<Corrida> corrida) : QWidget(nullptr), c
     barra->addStretch();
     barra->addWidget(btImprimir_);
     barra->addWidget(btPdf_);
+    barra->addWidget(btLibro_);
 
     hoja_ = new HojaPrevia(this);
     area_ = new QScrollArea(this);
@@ -157,6 +163,7 @@ VistaPrevia::VistaPrevia(std::unique_ptr<Corrida> corrida) : QWidget(nullptr), c
     connect(cZoom_, &QComboBox::activated, this, &VistaPrevia::zoomElegido);
     connect(btImprimir_, &QPushButton::clicked, this, &VistaPrevia::imprimir);
     connect(btPdf_, &QPushButton::clicked, this, &VistaPrevia::guardarPdf);
+    connect(btLibro_, &QPushButton::clicked, this, &VistaPrevia::guardarLibro);
     connect(btCancelar_, &QPushButton::clicked, this, [this] {
         corrida_->cancelar();
         actualizar();
@@ -222,6 +229,7 @@ void VistaPrevia::actualizar()
     pbProgreso_->setValue(corrida_->filasHechas());
     btImprimir_->setEnabled(fin && !documento().paginas.isEmpty());
     btPdf_->setEnabled(fin && !documento().paginas.isEmpty());
+    btLibro_->setEnabled(fin);
     {
         const QSignalBlocker bloqueo(tPagina_);
         tPagina_->setRange(1, listas);
@@ -291,6 +299,24 @@ void VistaPrevia::guardarPdf()
         ruta += QLatin1String(".pdf");
     QString error;
     if (!GuardarPdf(documento(), ruta, &error)) {
+        MensajeError(error);
+        return;
+    }
+    lEstado_->setText(QStringLiteral("Guardado en %1").arg(ruta));
+}
+
+void VistaPrevia::guardarLibro()
+{
+    const LibroInforme& libro = corrida_->informe().libro;
+    if (!libro.ofrecido())
+        return;
+    const QString ruta = PedirArchivoLibro(this, libro.nombre.isEmpty() ? documento().titulo : libro.nombre);
+    if (ruta.isEmpty())
+        return;
+    // Every row of the report, also those of a run cancelled before laying them all out.
+    const QSharedPointer<const TablaDatos> datos = corrida_->datos();
+    QString error;
+    if (!EscribirLibro(ruta, TablaDeLibro(libro, datos ? *datos : TablaDatos{}), &error)) {
         MensajeError(error);
         return;
     }

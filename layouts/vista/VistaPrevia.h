@@ -2,7 +2,8 @@
 // The report preview window: a window of its own that owns its report and its pages, stays open
 // after the screen that ran it closes, and is deleted when closed. It lays the report out a slice
 // at a time, showing the first page as soon as it is laid out and the progress of the rest with a
-// button to cancel; it pages, zooms, prints and saves the report as a PDF file.
+// button to cancel; it pages, zooms, prints and saves the report as a PDF file. A report that
+// offers its rows as a workbook (Informe::libro) gets the button "Libro" too.
 
 #include "layouts/motor/Documento.h"
 
@@ -43,6 +44,9 @@ public:
     void guardarPdf();
     // Opens the print dialog and prints.
     void imprimir();
+    // Asks for a file name and writes the report's rows there as a workbook (reports that offer
+    // one); a failure is shown in the "Error" box.
+    void guardarLibro();
 
 signals:
     // The run is over (finished or cancelled).
@@ -72,6 +76,7 @@ private:
     QComboBox* cZoom_;
     QPushButton* btImprimir_;
     QPushButton* btPdf_;
+    QPushButton* btLibro_;
     QProgressBar* pbProgreso_;
     QPushButton* btCancelar_;
     QLabel* lEstado_;
