@@ -190,6 +190,8 @@ frmRep_Antiguedad::frmRep_Antiguedad(QWidget* parent) : QWidget(parent, Qt::Wind
         c->setChecked(true);
     chkJuridico->setChecked(false);
 
+    // The work starts at the first client of the range.
+    cInicial->setFocus();
     adjustSize();
     Centrar(this);
 }

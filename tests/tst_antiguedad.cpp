@@ -268,13 +268,13 @@ private slots:
         QVERIFY(!f->vsData->isVisible() || !f->rect().intersects(f->vsData->geometry()));
     }
 
-    // Tab (or Enter in a box) goes down the screen in the order of its fields, the age boxes in
-    // their frame included, and passes the locked name boxes by; in the date it goes through day,
-    // month and year first.
+    // The screen opens on the first client; Tab (or Enter in a box) goes down the screen in the
+    // order of its fields, the age boxes in their frame included, and passes the locked name
+    // boxes by; in the date it goes through day, month and year first.
     void ordenDelTeclado()
     {
         frmRep_Antiguedad* f = abrir();
-        f->cInicial->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f->cInicial));
         auto enFoco = [] {
             QWidget* foco = QApplication::focusWidget();
             while (foco && (foco->objectName().isEmpty() || foco->objectName().startsWith(QLatin1String("qt_"))))

@@ -31,6 +31,11 @@ void Libro::crear(const QVector<ClienteDemo>& clientes)
             anticipo(c);
     }
     notasDeCredito();
+    // Some clients hand in post-dated cheques for invoices that fall due soon or fell due lately:
+    // the cheques are held against the invoice until their date.
+    s_.modificar(QStringLiteral("UPDATE emp.CXC_DOCUMENTOS SET Postfechado = ROUND(Saldo * 0.4, 2) WHERE Tipo = 'C' AND Saldo > 0 "
+                                "AND Vence >= ? AND Numero % 9 = 0"),
+                 {Fecha(hoy_.addDays(-30))});
     depositos();
     despachos();
     llamadas(clientes);
