@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+#include <memory>
 
 QString Formato(double valor, const QString& patron);
 QString Formato(const QDateTime& valor, const QString& patron);
@@ -20,6 +21,26 @@ QString Formato(const QDate& valor, const QString& patron);
 // Numbers, dates and date-times by their type; texts that read as numbers are formatted as
 // numbers; a Null gives empty text.
 QString Formato(const QVariant& valor, const QString& patron);
+
+// A format text read once to write many values with it (a grid column, a report field): each
+// value gives the same text as Formato with that format text. The month names and morning/
+// afternoon markers are taken from the workstation's language the first time they are needed,
+// so one is not kept across a change of language. Copies share what was read; one thread at a
+// time.
+class FormatoPreparado {
+public:
+    explicit FormatoPreparado(const QString& patron = QString());
+
+    const QString& patron() const;
+    QString texto(double valor) const;
+    QString texto(const QDateTime& valor) const;
+    QString texto(const QDate& valor) const;
+    QString texto(const QVariant& valor) const;
+
+private:
+    struct Lectura;
+    std::shared_ptr<Lectura> l_;
+};
 
 // The day-month-year text of a masked date box ("31-01-2024", also with "/") as a date; an
 // invalid date (31-02-2024, an incomplete mask) gives an invalid QDate.

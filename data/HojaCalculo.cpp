@@ -257,6 +257,22 @@ bool NumeroDeTexto(const QString& texto, double& numero)
     }
     if (significativas > 15)
         return false;
+    // At most fifteen digits make an integer a double holds exactly; with at most 22 decimals
+    // the power of ten is exact too, and one division rounds correctly, as reading the text does.
+    if (decimales <= 22) {
+        qint64 entero = 0;
+        for (int k = inicio; k < largo; ++k)
+            if (digitos[k] != '.')
+                entero = entero * 10 + (digitos[k] - '0');
+        if (entero < (qint64(1) << 53)) {
+            static constexpr double potencias[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+            const double v = double(entero) / potencias[decimales];
+            numero = inicio > 0 ? -v : v;
+            return true;
+        }
+    }
     double v = 0;
     const auto res = std::from_chars(digitos, digitos + largo, v);
     if (res.ec != std::errc())
@@ -265,7 +281,28 @@ bool NumeroDeTexto(const QString& texto, double& numero)
     return true;
 }
 
+namespace {
+
+// The data rows of a table of values.
+class FilasDeTabla : public CeldasHoja {
+public:
+    explicit FilasDeTabla(const TablaHoja& tabla) : tabla_(tabla) {}
+    int filas() const override { return int(tabla_.filas.size()); }
+    int columnas(int fila) const override { return int(tabla_.filas[fila].size()); }
+    Celda celda(int fila, int columna) const override { return {nullptr, &tabla_.filas[fila][columna]}; }
+
+private:
+    const TablaHoja& tabla_;
+};
+
+} // namespace
+
 bool EscribirLibro(const QString& ruta, const TablaHoja& tabla, QString* error)
+{
+    return EscribirLibro(ruta, tabla, FilasDeTabla(tabla), error);
+}
+
+bool EscribirLibro(const QString& ruta, const TablaHoja& tabla, const CeldasHoja& celdas, QString* error)
 {
     auto falla = [&](const QString& texto) {
         if (error)
@@ -281,10 +318,13 @@ bool EscribirLibro(const QString& ruta, const TablaHoja& tabla, QString* error)
     const QDir carpeta = destino.absoluteDir();
     if (!carpeta.exists())
         return falla(QStringLiteral("La carpeta %1 no existe.").arg(QDir::toNativeSeparators(carpeta.path())));
-    const int columnas = tabla.columnas();
+    const int filas = celdas.filas();
+    int columnas = int(std::max({tabla.encabezados.size(), tabla.formatos.size(), tabla.ocultas.size()}));
+    for (int f = 0; f < filas; ++f)
+        columnas = std::max(columnas, celdas.columnas(f));
     const int filaInicial = tabla.encabezados.isEmpty() ? 0 : 1;
-    if (tabla.filas.size() + filaInicial > MaxFilas)
-        return falla(QStringLiteral("La hoja admite %L1 filas y hay %L2.").arg(MaxFilas).arg(tabla.filas.size() + filaInicial));
+    if (qint64(filas) + filaInicial > MaxFilas)
+        return falla(QStringLiteral("La hoja admite %L1 filas y hay %L2.").arg(MaxFilas).arg(qint64(filas) + filaInicial));
     if (columnas > MaxColumnas)
         return falla(QStringLiteral("La hoja admite %L1 columnas y hay %L2.").arg(MaxColumnas).arg(columnas));
 
@@ -343,6 +383,16 @@ bool EscribirLibro(const QString& ruta, const TablaHoja& tabla, QString* error)
             *fin = '\0';
             return worksheet_write_string(hoja, f, c, utf8.constData(), formato);
         };
+        // A text that reads as a number is a number, except in a text column.
+        auto escribirTexto = [&](lxw_row_t f, lxw_col_t c, const QString& t) -> lxw_error {
+            if (t.isEmpty())
+                return LXW_NO_ERROR;
+            const Columna& col = cols[c];
+            double d = 0;
+            if (!col.texto && NumeroDeTexto(t, d))
+                return worksheet_write_number(hoja, f, c, d, col.formato);
+            return texto(f, c, t, col.texto ? col.formato : nullptr);
+        };
         auto escribir = [&](lxw_row_t f, lxw_col_t c, const QVariant& v) -> lxw_error {
             const Columna& col = cols[c];
             if (!v.isValid() || v.isNull())
@@ -379,15 +429,8 @@ bool EscribirLibro(const QString& ruta, const TablaHoja& tabla, QString* error)
             }
             case QMetaType::QByteArray:
                 return LXW_NO_ERROR;
-            case QMetaType::QString: {
-                const QString& t = *static_cast<const QString*>(v.constData());
-                if (t.isEmpty())
-                    return LXW_NO_ERROR;
-                double d = 0;
-                if (!col.texto && NumeroDeTexto(t, d))
-                    return worksheet_write_number(hoja, f, c, d, col.formato);
-                return texto(f, c, t, col.texto ? col.formato : nullptr);
-            }
+            case QMetaType::QString:
+                return escribirTexto(f, c, *static_cast<const QString*>(v.constData()));
             default: {
                 const QString t = v.toString();
                 return t.isEmpty() ? LXW_NO_ERROR : texto(f, c, t, col.texto ? col.formato : nullptr);
@@ -398,12 +441,18 @@ bool EscribirLibro(const QString& ruta, const TablaHoja& tabla, QString* error)
         // Column widths from the header and the first rows; hidden columns.
         for (int c = 0; c < columnas; ++c) {
             int ancho = int(tabla.encabezados.value(c).size());
-            const int muestra = int(std::min<qsizetype>(tabla.filas.size(), FilasMuestra));
+            const int muestra = std::min(filas, FilasMuestra);
+            const bool formateada = !cols[c].patron.isEmpty() && !cols[c].texto;
+            const FormatoPreparado formato(formateada ? cols[c].patron : QString());
             for (int f = 0; f < muestra; ++f) {
-                const QVariant& v = tabla.filas[f].value(c);
+                QVariant v;
+                if (c < celdas.columnas(f)) {
+                    const CeldasHoja::Celda x = celdas.celda(f, c);
+                    v = x.texto ? QVariant(*x.texto) : x.valor ? *x.valor : QVariant();
+                }
                 int largo = int(v.toString().size());
-                if (!cols[c].patron.isEmpty() && !cols[c].texto)
-                    largo = std::max(largo, int(Formato(v, cols[c].patron).size()));
+                if (formateada)
+                    largo = std::max(largo, int(formato.texto(v).size()));
                 ancho = std::max(ancho, largo);
             }
             lxw_row_col_options opciones{};
@@ -416,10 +465,15 @@ bool EscribirLibro(const QString& ruta, const TablaHoja& tabla, QString* error)
         for (int c = 0; c < tabla.encabezados.size() && e == LXW_NO_ERROR; ++c)
             if (!tabla.encabezados[c].isEmpty())
                 e = texto(0, lxw_col_t(c), tabla.encabezados[c], nullptr);
-        for (int f = 0; f < tabla.filas.size() && e == LXW_NO_ERROR; ++f) {
-            const QVector<QVariant>& fila = tabla.filas[f];
-            for (int c = 0; c < fila.size() && e == LXW_NO_ERROR; ++c)
-                e = escribir(lxw_row_t(f + filaInicial), lxw_col_t(c), fila[c]);
+        for (int f = 0; f < filas && e == LXW_NO_ERROR; ++f) {
+            const int n = celdas.columnas(f);
+            for (int c = 0; c < n && e == LXW_NO_ERROR; ++c) {
+                const CeldasHoja::Celda x = celdas.celda(f, c);
+                if (x.texto)
+                    e = escribirTexto(lxw_row_t(f + filaInicial), lxw_col_t(c), *x.texto);
+                else if (x.valor)
+                    e = escribir(lxw_row_t(f + filaInicial), lxw_col_t(c), *x.valor);
+            }
         }
         if (e != LXW_NO_ERROR)
             return falla(QStringLiteral("No se pudo escribir el libro %1: %2").arg(nombre, TextoError(e)));

@@ -51,6 +51,26 @@ bool NumeroDeTexto(const QString& texto, double& numero);
 // replaced only once the whole workbook is written. False with the failure's description.
 bool EscribirLibro(const QString& ruta, const TablaHoja& tabla, QString* error = nullptr);
 
+// Data rows read where they are kept (a grid's cells), so that a large table is written without
+// first being copied into a TablaHoja's values.
+class CeldasHoja {
+public:
+    // A cell: a text, written as a value holding that text would be; or else a value; neither
+    // is a blank cell.
+    struct Celda {
+        const QString* texto = nullptr;
+        const QVariant* valor = nullptr;
+    };
+    virtual ~CeldasHoja() = default;
+    virtual int filas() const = 0;
+    virtual int columnas(int fila) const = 0;
+    virtual Celda celda(int fila, int columna) const = 0;
+};
+
+// The workbook EscribirLibro writes for the table whose header row, formats and hidden columns
+// are those of `forma` and whose data rows are `celdas` (the rows of `forma` are not written).
+bool EscribirLibro(const QString& ruta, const TablaHoja& forma, const CeldasHoja& celdas, QString* error = nullptr);
+
 // The name of a workbook as chosen in a file dialog, filter "Excel Workbook (*.xlsx)": ".xlsx"
 // appended when it lacks it (a name ending in ".xls" gets the "x").
 QString NombreLibro(const QString& elegido);

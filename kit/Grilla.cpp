@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <vector>
 
 ModeloGrilla::ModeloGrilla(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -219,20 +220,31 @@ void Grilla::setTexto(int fila, int columna, const QString& texto)
     modelo_->cambiada(fila - 1, columna);
 }
 
-QString Grilla::aTexto(int columna, const QVariant& valor) const
+namespace {
+
+// A value as a cell shows it, through its column's format: `preparado` when the column's
+// format was read for many values, else `patron`.
+QString ATexto(const QString& patron, const FormatoPreparado* preparado, const QVariant& valor)
 {
-    const QString patron = formatos_.value(columna);
     if (valor.isNull() || !valor.isValid())
         return QString();
     if (patron.isEmpty()) {
-        if (valor.typeId() == QMetaType::Double)
-            return NumeroPlano(valor.toDouble());
-        return valor.toString();
+        switch (valor.typeId()) {
+        case QMetaType::QString: return *static_cast<const QString*>(valor.constData());
+        case QMetaType::LongLong: return QString::number(*static_cast<const qlonglong*>(valor.constData()));
+        case QMetaType::Double: return NumeroPlano(*static_cast<const double*>(valor.constData()));
+        default: return valor.toString();
+        }
     }
-    return Formato(valor, patron);
+    return preparado ? preparado->texto(valor) : Formato(valor, patron);
 }
 
-void Grilla::setValor(int fila, int columna, const QVariant& valor) { setTexto(fila, columna, aTexto(columna, valor)); }
+} // namespace
+
+void Grilla::setValor(int fila, int columna, const QVariant& valor)
+{
+    setTexto(fila, columna, ATexto(formatos_.value(columna), nullptr, valor));
+}
 
 double Grilla::valor(int fila, int columna) const { return ValorNumerico(texto(fila, columna)); }
 
@@ -379,39 +391,92 @@ void Grilla::vincular(const TablaDatos& datos)
     setColumnas(int(datos.columnas.size()) + 1);
     for (int i = 0; i < datos.columnas.size(); ++i)
         setEncabezado(i + 1, datos.columnas[i]);
+    // Each column's format is read once for all its rows.
+    const int n = columnas();
+    std::vector<FormatoPreparado> formatos;
+    formatos.reserve(n);
+    for (int c = 0; c < n; ++c)
+        formatos.emplace_back(formatos_.value(c));
     QVector<QVector<ModeloGrilla::Celda>> filas;
     filas.reserve(datos.filas.size());
     for (const auto& origen : datos.filas) {
-        QVector<ModeloGrilla::Celda> fila(columnas());
-        for (int i = 0; i < origen.size() && i + 1 < fila.size(); ++i)
-            fila[i + 1].texto = aTexto(i + 1, origen[i]);
+        QVector<ModeloGrilla::Celda> fila(n);
+        const int m = int(std::min<qsizetype>(origen.size(), n - 1));
+        for (int i = 0; i < m; ++i)
+            fila[i + 1].texto = ATexto(formatos[i + 1].patron(), &formatos[i + 1], origen[i]);
         filas.append(std::move(fila));
     }
     modelo_->reemplazarTodo(std::move(filas));
 }
 
-TablaHoja Grilla::tablaHoja() const
+namespace {
+
+// The grid's data rows as a workbook reads them: the cells' texts where they are, check boxes
+// as 1 or 0.
+class CeldasGrilla : public CeldasHoja {
+public:
+    explicit CeldasGrilla(const ModeloGrilla& modelo) : modelo_(modelo), casilla_(size_t(modelo.columnCount()))
+    {
+        for (int c = 0; c < modelo.columnCount(); ++c)
+            casilla_[size_t(c)] = modelo.casillas.contains(c);
+    }
+    int filas() const override { return modelo_.rowCount(); }
+    int columnas(int) const override { return modelo_.columnCount(); }
+    Celda celda(int fila, int columna) const override
+    {
+        const ModeloGrilla::Celda& x = modelo_.celda(fila, columna);
+        if (casilla_[size_t(columna)])
+            return {nullptr, x.marca == Qt::Checked ? &uno_ : &cero_};
+        return {&x.texto, nullptr};
+    }
+
+private:
+    const ModeloGrilla& modelo_;
+    std::vector<char> casilla_;
+    const QVariant uno_{1}, cero_{0};
+};
+
+// The workbook's header row, column formats and hidden columns of a grid.
+TablaHoja FormaHoja(const Grilla& g)
 {
     TablaHoja t;
-    const int n = columnas();
+    const int n = g.columnas();
     for (int c = 0; c < n; ++c) {
-        t.encabezados << encabezado(c);
-        t.setFormato(c, formatos_.value(c));
-        t.setOculta(c, isColumnHidden(c));
+        t.encabezados << g.encabezado(c);
+        t.setFormato(c, g.formatoColumna(c));
+        t.setOculta(c, g.columnaOculta(c));
     }
-    t.filas.reserve(modelo_->rowCount());
-    for (int r = 0; r < modelo_->rowCount(); ++r) {
-        QVector<QVariant> fila(n);
+    return t;
+}
+
+} // namespace
+
+TablaHoja Grilla::tablaHoja() const
+{
+    TablaHoja t = FormaHoja(*this);
+    const CeldasGrilla celdas(*modelo_);
+    const int n = columnas();
+    t.filas.reserve(celdas.filas());
+    for (int r = 0; r < celdas.filas(); ++r) {
+        QVector<QVariant> fila;
+        fila.reserve(n);
         for (int c = 0; c < n; ++c) {
-            const ModeloGrilla::Celda& celda = modelo_->celda(r, c);
-            fila[c] = modelo_->casillas.contains(c) ? QVariant(celda.marca == Qt::Checked ? 1 : 0) : QVariant(celda.texto);
+            const CeldasHoja::Celda x = celdas.celda(r, c);
+            if (x.texto)
+                fila.emplace_back(*x.texto);
+            else
+                fila.append(*x.valor);
         }
         t.filas.append(std::move(fila));
     }
     return t;
 }
 
-bool Grilla::guardarLibro(const QString& ruta, QString* error) const { return EscribirLibro(ruta, tablaHoja(), error); }
+// Written from the cells where they are: a large grid is not copied first.
+bool Grilla::guardarLibro(const QString& ruta, QString* error) const
+{
+    return EscribirLibro(ruta, FormaHoja(*this), CeldasGrilla(*modelo_), error);
+}
 
 void Grilla::keyPressEvent(QKeyEvent* evento)
 {
@@ -427,18 +492,24 @@ void AgregarFilas(Grilla* grilla, Resultado& r, const QList<CampoGrilla>& campos
 {
     // All rows are read before any is shown: a failure half-way appends nothing.
     const int columnas = grilla->columnas();
+    std::vector<FormatoPreparado> formatos;   // each field's format, read once for all rows
+    formatos.reserve(campos.size());
+    for (const CampoGrilla& c : campos)
+        formatos.emplace_back(c.formato);
     QVector<QVector<ModeloGrilla::Celda>> filas;
     for (; !r.fin(); r.siguiente()) {
         QVector<ModeloGrilla::Celda> celdas(columnas);
-        for (const CampoGrilla& c : campos) {
+        for (qsizetype k = 0; k < campos.size(); ++k) {
+            const CampoGrilla& c = campos[k];
+            const FormatoPreparado& formato = formatos[size_t(k)];
             if (c.columna < 1 || c.columna >= columnas)
                 throw ErrorBD(QStringLiteral("La grilla %1 no tiene la columna %2").arg(grilla->objectName()).arg(c.columna));
             QString& celda = celdas[c.columna].texto;
             switch (c.tipo) {
             case CampoGrilla::Tipo::Texto: celda = r.textoONulo(c.campo); break;
-            case CampoGrilla::Tipo::Numero: celda = Formato(r.numero(c.campo), c.formato); break;
-            case CampoGrilla::Tipo::NumeroONulo: celda = Formato(ValorNumerico(r.valor(c.campo)), c.formato); break;
-            case CampoGrilla::Tipo::Valor: celda = Formato(r.valor(c.campo), c.formato); break;
+            case CampoGrilla::Tipo::Numero: celda = formato.texto(r.numero(c.campo)); break;
+            case CampoGrilla::Tipo::NumeroONulo: celda = formato.texto(ValorNumerico(r.valor(c.campo))); break;
+            case CampoGrilla::Tipo::Valor: celda = formato.texto(r.valor(c.campo)); break;
             case CampoGrilla::Tipo::Marca: celdas[c.columna].marca = r.valor(c.campo).toBool() ? Qt::Checked : Qt::Unchecked; break;
             }
         }

@@ -140,7 +140,6 @@ protected:
     void keyPressEvent(QKeyEvent* evento) override;
 
 private:
-    QString aTexto(int columna, const QVariant& valor) const;
     ModeloGrilla* modelo_;
     QHash<int, QString> formatos_;
 };

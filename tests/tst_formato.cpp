@@ -98,6 +98,39 @@ private slots:
         QCOMPARE(Formato(QVariant(42), QStringLiteral("##,##0")), QStringLiteral("42"));
     }
 
+    // A format read once writes every value as Formato does, also many values in turn and the
+    // same value again, as a grid column writes its rows.
+    void preparado_data()
+    {
+        QTest::addColumn<QString>("patron");
+        for (const char* p : {"##,##0.00", "#,###.##", "##,##0", "00.000", "Q #,##0.00 neto", "dd-MMM-yyyy",
+                              "dd-MMM-yyyy HH:MM:SS AMPM", "mmmm d, yy h:n:s am/pm", "Short Date", "sin cifras", ""})
+            QTest::newRow(p) << QString::fromLatin1(p);
+    }
+    void preparado()
+    {
+        QFETCH(QString, patron);
+        const QList<QVariant> valores{
+            1234567.891, -1500.5, 0.0, -0.0, 1.005, 999.995, -0.004, 1e20, 5e-324, qQNaN(), 42, qlonglong(-7), true,
+            QStringLiteral("1500.5"), QStringLiteral(" -2.675 "), QStringLiteral("abc"), QStringLiteral("2024-03-05T15:07:09"),
+            QDate(2024, 3, 5), QDate(2024, 12, 31), QDate(2024, 3, 5), QDate(), QDateTime(QDate(2024, 3, 5), QTime(15, 7, 9)),
+            QDateTime(QDate(2024, 9, 1), QTime(0, 5)), QDateTime(QDate(2024, 9, 1), QTime(12, 30)), QVariant(),
+            QVariant(QMetaType(QMetaType::QString))};
+        const FormatoPreparado f(patron);
+        QCOMPARE(f.patron(), patron);
+        for (int vuelta = 0; vuelta < 2; ++vuelta) {
+            for (const QVariant& v : valores) {
+                QCOMPARE(f.texto(v), Formato(v, patron));
+                if (v.typeId() == QMetaType::Double)
+                    QCOMPARE(f.texto(v.toDouble()), Formato(v.toDouble(), patron));
+                if (v.typeId() == QMetaType::QDate)
+                    QCOMPARE(f.texto(v.toDate()), Formato(v.toDate(), patron));
+                if (v.typeId() == QMetaType::QDateTime)
+                    QCOMPARE(f.texto(v.toDateTime()), Formato(v.toDateTime(), patron));
+            }
+        }
+    }
+
     void fechaDeTexto_data()
     {
         QTest::addColumn<QString>("texto");
