@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -89,6 +90,23 @@ Grilla* NuevaGrilla(QWidget* padre, const char* nombre, const QStringList& encab
     for (int c : derecha)
         g->setAlineacion(c, Qt::AlignRight | Qt::AlignVCenter);
     return g;
+}
+
+Grilla* GrillaDeTrabajo(QWidget* padre, const char* nombre)
+{
+    Grilla* g = NuevaGrilla(padre, nombre, {});
+    g->setGeometry(-10000, -10000, 50, 50);
+    g->setFocusPolicy(Qt::NoFocus);
+    return g;
+}
+
+QHBoxLayout* FilaDeBotones(const QList<QPushButton*>& botones)
+{
+    auto* fila = new QHBoxLayout;
+    fila->addStretch();
+    for (QPushButton* b : botones)
+        fila->addWidget(b);
+    return fila;
 }
 
 QGridLayout* FilaConTitulos(QWidget* marco, const QStringList& titulos, const QList<QWidget*>& campos, QWidget* alFinal)

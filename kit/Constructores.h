@@ -13,6 +13,7 @@ class Grilla;
 class QCheckBox;
 class QFrame;
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -40,6 +41,10 @@ QPushButton* Boton(QWidget* padre, const char* nombre, const QString& texto);
 // A grid with its headers in columns 1, 2, …; `ocultas` are hidden, `derecha` right-aligned.
 Grilla* NuevaGrilla(QWidget* padre, const char* nombre, const QStringList& encabezados,
                     const QList<int>& ocultas = {}, const QList<int>& derecha = {});
+// The work grid a screen fills to write a workbook: out of sight and never focused.
+Grilla* GrillaDeTrabajo(QWidget* padre, const char* nombre);
+// The buttons in a row at the right.
+QHBoxLayout* FilaDeBotones(const QList<QPushButton*>& botones);
 
 // A row of entry fields with their captions above them and, when given, a button at its end:
 // the layout of `marco`.

@@ -92,9 +92,7 @@ frmRep_Antiguedad::frmRep_Antiguedad(QWidget* parent) : QWidget(parent, Qt::Wind
                             {QStringLiteral("1 - General por Cliente"), QStringLiteral("2 - Agrupado por Vendedor"),
                              QStringLiteral("3 - Resumido por Cliente Solo Saldos")});
     // The work grid of the spreadsheet outputs: never seen.
-    vsData = Kit::NuevaGrilla(this, "vsData", {});
-    vsData->setGeometry(-10000, -10000, 50, 50);
-    vsData->setFocusPolicy(Qt::NoFocus);
+    vsData = Kit::GrillaDeTrabajo(this, "vsData");
     cImprimir = Kit::Boton(this, "cImprimir", QStringLiteral("Imprimir"));
     cExcel = Kit::Boton(this, "cExcel", QStringLiteral("Excel"));
     cSalida = Kit::Boton(this, "cSalida", QStringLiteral("Salida"));
@@ -139,11 +137,7 @@ frmRep_Antiguedad::frmRep_Antiguedad(QWidget* parent) : QWidget(parent, Qt::Wind
     campos->addWidget(TipoReporte, fila++, 1, Qt::AlignLeft);
     campos->setColumnStretch(1, 1);
 
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(cImprimir);
-    botones->addWidget(cExcel);
-    botones->addWidget(cSalida);
+    QHBoxLayout* botones = Kit::FilaDeBotones({cImprimir, cExcel, cSalida});
     auto* capa = new QVBoxLayout(this);
     capa->addLayout(campos);
     capa->addStretch();

@@ -56,9 +56,7 @@ frmRep_DetalleMovimientos::frmRep_DetalleMovimientos(QWidget* parent) : QWidget(
     Transaccion->setMinimumContentsLength(30);
     chkAbonos = Kit::Casilla(this, "chkAbonos", QStringLiteral("Detallar documentos abonados."));
     // The work grid of the transfer: never seen.
-    vsData = Kit::NuevaGrilla(this, "vsData", {});
-    vsData->setGeometry(-10000, -10000, 50, 50);
-    vsData->setFocusPolicy(Qt::NoFocus);
+    vsData = Kit::GrillaDeTrabajo(this, "vsData");
     cImprimir = Kit::Boton(this, "cImprimir", QStringLiteral("Imprimir"));
     cExcel = Kit::Boton(this, "cExcel", QStringLiteral("Excel"));
     cSalida = Kit::Boton(this, "cSalida", QStringLiteral("Salida"));
@@ -72,11 +70,7 @@ frmRep_DetalleMovimientos::frmRep_DetalleMovimientos(QWidget* parent) : QWidget(
     campos->addWidget(Transaccion, 2, 1, Qt::AlignLeft);
     campos->addWidget(chkAbonos, 3, 1, Qt::AlignLeft);
     campos->setColumnStretch(1, 1);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(cImprimir);
-    botones->addWidget(cExcel);
-    botones->addWidget(cSalida);
+    QHBoxLayout* botones = Kit::FilaDeBotones({cImprimir, cExcel, cSalida});
     auto* capa = new QVBoxLayout(this);
     capa->addLayout(campos);
     capa->addStretch();

@@ -52,9 +52,7 @@ frmRep_EstadoCuenta::frmRep_EstadoCuenta(QWidget* parent) : QWidget(parent, Qt::
     IdMoneda = Kit::Lista(this, "IdMoneda");
     IdMoneda->setMinimumContentsLength(20);
     // The work grid of the workbook: never seen.
-    vsData = Kit::NuevaGrilla(this, "vsData", {});
-    vsData->setGeometry(-10000, -10000, 50, 50);
-    vsData->setFocusPolicy(Qt::NoFocus);
+    vsData = Kit::GrillaDeTrabajo(this, "vsData");
     cImprimir = Kit::Boton(this, "cImprimir", QStringLiteral("Imprimir"));
     cExcel = Kit::Boton(this, "cExcel", QStringLiteral("Excel"));
     cSalida = Kit::Boton(this, "cSalida", QStringLiteral("Salida"));
@@ -72,11 +70,7 @@ frmRep_EstadoCuenta::frmRep_EstadoCuenta(QWidget* parent) : QWidget(parent, Qt::
     campos->addWidget(new QLabel(QStringLiteral("Moneda:"), this), 3, 0, Qt::AlignRight);
     campos->addWidget(IdMoneda, 3, 1, Qt::AlignLeft);
     campos->setColumnStretch(1, 1);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(cImprimir);
-    botones->addWidget(cExcel);
-    botones->addWidget(cSalida);
+    QHBoxLayout* botones = Kit::FilaDeBotones({cImprimir, cExcel, cSalida});
     auto* capa = new QVBoxLayout(this);
     capa->addLayout(campos);
     capa->addStretch();

@@ -66,9 +66,7 @@ frmRep_Recibos::frmRep_Recibos(QWidget* parent) : QWidget(parent, Qt::Window)
     Tipo = Kit::Lista(this, "Tipo");
     Tipo->setMinimumContentsLength(20);
     // The work grid of the workbook: never seen.
-    vsData = Kit::NuevaGrilla(this, "vsData", {});
-    vsData->setGeometry(-10000, -10000, 50, 50);
-    vsData->setFocusPolicy(Qt::NoFocus);
+    vsData = Kit::GrillaDeTrabajo(this, "vsData");
     cImprimir = Kit::Boton(this, "cImprimir", QStringLiteral("Imprimir"));
     cExcel = Kit::Boton(this, "cExcel", QStringLiteral("Excel"));
     cSalida = Kit::Boton(this, "cSalida", QStringLiteral("Salida"));
@@ -83,11 +81,7 @@ frmRep_Recibos::frmRep_Recibos(QWidget* parent) : QWidget(parent, Qt::Window)
     campos->addWidget(new QLabel(QStringLiteral("Tipo:"), this), 3, 0, Qt::AlignRight);
     campos->addWidget(Tipo, 3, 1, Qt::AlignLeft);
     campos->setColumnStretch(1, 1);
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(cImprimir);
-    botones->addWidget(cExcel);
-    botones->addWidget(cSalida);
+    QHBoxLayout* botones = Kit::FilaDeBotones({cImprimir, cExcel, cSalida});
     auto* capa = new QVBoxLayout(this);
     capa->addLayout(campos);
     capa->addStretch();
