@@ -4,6 +4,7 @@
 //   memory the reading adds;
 // - writing a 100,000 x 28 workbook from a grid's cells against libxlsxwriter writing the same
 //   cells directly in constant-memory mode; target within 1.5 times the baseline.
+#include "BasesDirectas.h"
 #include "data/DbGateway.h"
 #include "data/Formato.h"
 #include "kit/Grilla.h"
@@ -75,60 +76,6 @@ void LlenarGrilla(Grilla& g)
         datos.filas << f;
     }
     g.vincular(datos);
-}
-
-struct Celda {
-    bool numero = false;
-    double valor = 0;
-    QByteArray texto;
-};
-
-// The cells as the baseline writes them: already typed, texts already in UTF-8.
-QVector<QVector<Celda>> CeldasFinales(const TablaHoja& t)
-{
-    QVector<QVector<Celda>> celdas;
-    celdas.reserve(t.filas.size());
-    for (const auto& fila : t.filas) {
-        QVector<Celda> f;
-        f.reserve(fila.size());
-        for (int c = 0; c < fila.size(); ++c) {
-            Celda x;
-            double v = 0;
-            const QString s = fila[c].toString();
-            if (NumeroDeTexto(s, v))
-                x.numero = true, x.valor = v;
-            else
-                x.texto = s.toUtf8();
-            f << x;
-        }
-        celdas << f;
-    }
-    return celdas;
-}
-
-// The baseline: the same final cells written straight with libxlsxwriter in constant memory.
-qint64 EscribirDirecto(const TablaHoja& t, const QVector<QVector<Celda>>& celdas, const QString& ruta)
-{
-    QElapsedTimer reloj;
-    reloj.start();
-    lxw_workbook_options op{};
-    op.constant_memory = LXW_TRUE;
-    lxw_workbook* libro = workbook_new_opt(QFile::encodeName(ruta).constData(), &op);
-    lxw_worksheet* hoja = workbook_add_worksheet(libro, nullptr);
-    lxw_format* monto = workbook_add_format(libro);
-    format_set_num_format(monto, "##,##0.00");
-    for (int c = 0; c < t.encabezados.size(); ++c)
-        worksheet_write_string(hoja, 0, lxw_col_t(c), t.encabezados[c].toUtf8().constData(), nullptr);
-    for (int f = 0; f < celdas.size(); ++f)
-        for (int c = 0; c < celdas[f].size(); ++c) {
-            const Celda& x = celdas[f][c];
-            if (x.numero)
-                worksheet_write_number(hoja, lxw_row_t(f + 1), lxw_col_t(c), x.valor, monto);
-            else if (!x.texto.isEmpty())
-                worksheet_write_string(hoja, lxw_row_t(f + 1), lxw_col_t(c), x.texto.constData(), nullptr);
-        }
-    workbook_close(libro);
-    return reloj.elapsed();
 }
 
 // The floor of any reading: the sheet's XML streamed and its rows counted.

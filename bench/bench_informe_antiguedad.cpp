@@ -10,6 +10,7 @@
 //   screen does to show them as much as to export them) is timed beside it.
 // The rows come from the server once (zevAntiguedad, as the screen sends it); fetching them is
 // bench_antiguedad's subject. COBROS_BENCH_ESCALA=0.1 runs on a tenth of the company.
+#include "BasesDirectas.h"
 #include "EmpresaGrande.h"
 
 #include "app/AppState.h"
@@ -61,36 +62,6 @@ std::shared_ptr<Informe> Reporte(QSharedPointer<const TablaDatos> datos)
     return inf;
 }
 
-// The baseline: every item of the pages painted straight into a PDF, the chart by its own routine.
-void PintarDirecto(const Documento& d, const QString& ruta)
-{
-    QPdfWriter pdf(ruta);
-    pdf.setResolution(720);
-    pdf.setPageLayout(QPageLayout(d.formato.pageSize(), d.formato.orientation(), QMarginsF()));
-    QPainter p(&pdf);
-    const qreal k = pdf.resolution() / 72.0;
-    p.scale(k, k);
-    p.setFont(FuenteInforme(&pdf, 7));
-    for (int i = 0; i < d.paginas.size(); ++i) {
-        if (i > 0)
-            pdf.newPage();
-        for (const ItemPagina& it : d.paginas[i].items) {
-            if (it.tipo == ItemPagina::Tipo::Fondo)
-                p.fillRect(it.caja, it.color);
-            else if (it.tipo == ItemPagina::Tipo::Linea)
-                p.drawLine(it.caja.topLeft(), it.caja.bottomRight());
-            else if (it.tipo == ItemPagina::Tipo::Imagen)
-                p.drawImage(it.caja, d.imagenes[it.imagen]);
-            else if (it.tipo == ItemPagina::Tipo::Dibujo) {
-                p.save();
-                d.dibujos[it.dibujo](p, it.caja);
-                p.restore();
-            } else
-                p.drawText(it.caja.bottomLeft() - QPointF(0, 2), it.texto);
-        }
-    }
-}
-
 // The export grid as the screen prepares it for the server's "E" rows.
 void PrepararGrilla(Grilla& g)
 {
@@ -101,60 +72,6 @@ void PrepararGrilla(Grilla& g)
     g.setFormatoColumna(4, QStringLiteral("##,##0.00"));
     for (int c = 16; c <= 28; ++c)
         g.setFormatoColumna(c, QStringLiteral("##,##0.00"));
-}
-
-struct Celda {
-    bool numero = false;
-    double valor = 0;
-    QByteArray texto;
-};
-
-// The cells as the baseline writes them: already typed, texts already in UTF-8.
-QVector<QVector<Celda>> CeldasFinales(const TablaHoja& t)
-{
-    QVector<QVector<Celda>> celdas;
-    celdas.reserve(t.filas.size());
-    for (const auto& fila : t.filas) {
-        QVector<Celda> f;
-        f.reserve(fila.size());
-        for (const QVariant& v : fila) {
-            Celda x;
-            double n = 0;
-            const QString s = v.toString();
-            if (NumeroDeTexto(s, n))
-                x.numero = true, x.valor = n;
-            else
-                x.texto = s.toUtf8();
-            f << x;
-        }
-        celdas << f;
-    }
-    return celdas;
-}
-
-// The baseline: the same final cells written straight with libxlsxwriter in constant memory.
-qint64 EscribirDirecto(const TablaHoja& t, const QVector<QVector<Celda>>& celdas, const QString& ruta)
-{
-    QElapsedTimer reloj;
-    reloj.start();
-    lxw_workbook_options op{};
-    op.constant_memory = LXW_TRUE;
-    lxw_workbook* libro = workbook_new_opt(QFile::encodeName(ruta).constData(), &op);
-    lxw_worksheet* hoja = workbook_add_worksheet(libro, nullptr);
-    lxw_format* monto = workbook_add_format(libro);
-    format_set_num_format(monto, "##,##0.00");
-    for (int c = 0; c < t.encabezados.size(); ++c)
-        worksheet_write_string(hoja, 0, lxw_col_t(c), t.encabezados[c].toUtf8().constData(), nullptr);
-    for (int f = 0; f < celdas.size(); ++f)
-        for (int c = 0; c < celdas[f].size(); ++c) {
-            const Celda& x = celdas[f][c];
-            if (x.numero)
-                worksheet_write_number(hoja, lxw_row_t(f + 1), lxw_col_t(c), x.valor, monto);
-            else if (!x.texto.isEmpty())
-                worksheet_write_string(hoja, lxw_row_t(f + 1), lxw_col_t(c), x.texto.constData(), nullptr);
-        }
-    workbook_close(libro);
-    return reloj.elapsed();
 }
 
 QSharedPointer<const TablaDatos> Filas(const QString& comando)
@@ -217,7 +134,7 @@ int main(int argc, char** argv)
     // The workbook export: the grid bound to the rows and saved, as the screen does it.
     qint64 msLibro = std::numeric_limits<qint64>::max(), msVinculo = msLibro, msDirecto = msLibro;
     TablaHoja hoja;
-    QVector<QVector<Celda>> celdas;
+    QVector<QVector<CeldaDirecta>> celdas;
     for (int vuelta = 0; vuelta < Vueltas; ++vuelta) {
         Grilla grilla;
         PrepararGrilla(grilla);

@@ -1,6 +1,7 @@
 // A 10,000-row receipts report grouped by series, laid out and written to PDF, beside its baseline:
 // the same pages' texts, rules and backgrounds painted straight into a PDF with QPainter, without
 // the engine. Target: at least 200 pages a second.
+#include "BasesDirectas.h"
 #include "layouts/motor/Documento.h"
 #include "layouts/motor/Pintor.h"
 
@@ -92,34 +93,6 @@ std::shared_ptr<Informe> Layout(QSharedPointer<const TablaDatos> datos)
         rf.suma(campos[i], QRectF(titulos[i].second, 2, 31.5, 12), QStringLiteral("#,##0.00"), Ambito::Informe).tamano = 7;
     rf.linea(QRectF(0, 15, 540, 0));
     return inf;
-}
-
-// The baseline: every text, rule and background of the pages painted straight into a PDF.
-void PintarDirecto(const Documento& d, const QString& ruta)
-{
-    QPdfWriter pdf(ruta);
-    pdf.setResolution(720);
-    pdf.setPageLayout(QPageLayout(d.formato.pageSize(), d.formato.orientation(), QMarginsF()));
-    QPainter p(&pdf);
-    const qreal k = pdf.resolution() / 72.0;
-    QFont fuente(FuenteInformes);
-    fuente.setPointSizeF(7 * 72.0 / pdf.resolution());
-    p.scale(k, k);
-    p.setFont(fuente);
-    for (int i = 0; i < d.paginas.size(); ++i) {
-        if (i > 0)
-            pdf.newPage();
-        for (const ItemPagina& it : d.paginas[i].items) {
-            if (it.tipo == ItemPagina::Tipo::Fondo)
-                p.fillRect(it.caja, it.color);
-            else if (it.tipo == ItemPagina::Tipo::Linea)
-                p.drawLine(it.caja.topLeft(), it.caja.bottomRight());
-            else if (it.tipo == ItemPagina::Tipo::Imagen)
-                p.drawImage(it.caja, d.imagenes[it.imagen]);
-            else
-                p.drawText(it.caja.bottomLeft() - QPointF(0, 2), it.texto);
-        }
-    }
 }
 
 } // namespace
