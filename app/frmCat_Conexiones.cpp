@@ -119,7 +119,7 @@ void frmCat_Conexiones::Eliminar()
     const int fila = vsData->filaActual();
     const int respuesta = Dialogos().mensaje(this, QStringLiteral("Eliminar?"),
                                              QStringLiteral("Desea eliminar la conexion [") + vsData->texto(fila, Empresa) + QStringLiteral("]?"),
-                                             ServicioDialogos::Icono::Pregunta, ServicioDialogos::Si | ServicioDialogos::No);
+                                             ServicioDialogos::Icono::Pregunta, ServicioDialogos::Si | ServicioDialogos::No | ServicioDialogos::NoPorOmision);
     if (respuesta != ServicioDialogos::Si)
         return;
     vsData->eliminarFila(fila);

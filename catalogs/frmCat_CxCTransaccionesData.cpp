@@ -196,7 +196,8 @@ frmCat_CxCTransaccionesData::frmCat_CxCTransaccionesData(QWidget* parent) : QWid
     capa->addWidget(SSTab1, 1);
     capa->addLayout(pie);
 
-    ConvencionTeclado::instalar(this)->excluir(DireccionRS);
+    ConvencionTeclado::instalar(this);
+    CambiosSinGrabar::instalar(this, QStringLiteral("Transaccion sin grabar"));
     auto* validacion = Validacion::instalar(this);
     validacion->sinValidar(btRegresar);
     for (const auto& [caja, nombre] : {std::pair{IdCuenta, Cuenta}, std::pair{IdCuentaIVA, CuentaIVA}, std::pair{IdCuentaClientes, CuentaClientes}}) {
@@ -303,9 +304,11 @@ bool frmCat_CxCTransaccionesData::CargarRegistro()
     if (leido && !encontrado) {
         // Removed meanwhile: said, and the editor closes.
         MensajeError(QStringLiteral("La transaccion %1 ya no existe").arg(Codigo->text()));
+        CambiosSinGrabar::limpio(this);
         close();
         return false;
     }
+    CambiosSinGrabar::limpio(this);
     return leido;
 }
 
@@ -398,5 +401,6 @@ void frmCat_CxCTransaccionesData::Grabar()
     if (!DbGateway::Guardar(comando))
         return;
     emit grabado();
+    CambiosSinGrabar::limpio(this);
     close();
 }

@@ -153,7 +153,7 @@ void frmCat_MotivosReversiones::EliminarMotivo()
     const int fila = vsData->filaActual();
     if (Dialogos().mensaje(this, QStringLiteral("Eliminar?"),
                            QStringLiteral("Desea eliminar el motivo: ") + vsData->texto(fila, Col::Descripcion),
-                           ServicioDialogos::Icono::Pregunta, ServicioDialogos::Si | ServicioDialogos::No) != ServicioDialogos::Si)
+                           ServicioDialogos::Icono::Pregunta, ServicioDialogos::Si | ServicioDialogos::No | ServicioDialogos::NoPorOmision) != ServicioDialogos::Si)
         return;
     const QString comando = QStringLiteral("Exec zevSetCxCMotivosR @Opcion='03', @IdMotivoReversion=") +
                             Sql::Digitos(vsData->texto(fila, Col::Codigo));

@@ -55,6 +55,7 @@ frmCat_MotivosReversionesData::frmCat_MotivosReversionesData(frmCat_MotivosRever
     btActualizar = botones.grabar;
     btRegresar = botones.salir;
     connect(btActualizar, &QPushButton::clicked, this, &frmCat_MotivosReversionesData::Grabar);
+    CambiosSinGrabar::instalar(this, QStringLiteral("Motivo sin grabar"));
     Centrar(this, lista);
 }
 
@@ -116,5 +117,6 @@ void frmCat_MotivosReversionesData::Grabar()
         return;
     if (lista_)
         lista_->GetDataMotivosR();
+    CambiosSinGrabar::limpio(this);
     close();
 }

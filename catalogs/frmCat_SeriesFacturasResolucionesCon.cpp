@@ -157,7 +157,7 @@ void frmCat_SeriesFacturasResolucionesCon::EliminarResolucion()
         return;
     const QString id = vsData->texto(vsData->filaActual(), ColResoluciones::Id);
     if (Dialogos().mensaje(this, QStringLiteral("Eliminar?"), QStringLiteral("Desea eliminar la resolucion ") + id,
-                           ServicioDialogos::Icono::Pregunta, ServicioDialogos::Si | ServicioDialogos::No) != ServicioDialogos::Si)
+                           ServicioDialogos::Icono::Pregunta, ServicioDialogos::Si | ServicioDialogos::No | ServicioDialogos::NoPorOmision) != ServicioDialogos::Si)
         return;
     if (DbGateway::Guardar(EliminarResolucionCmd(App().UsuarioActual, id, Serie->text())))
         GetDataResoluciones();

@@ -119,6 +119,7 @@ frmCat_SeriesFacturasResolucionesData::frmCat_SeriesFacturasResolucionesData(frm
                                               600, auditoria);
     btActualizar = botones.grabar;
     btRegresar = botones.salir;
+    CambiosSinGrabar::instalar(this, QStringLiteral("Resolucion sin grabar"));
     connect(btActualizar, &QPushButton::clicked, this, &frmCat_SeriesFacturasResolucionesData::Grabar);
     Centrar(this, lista);
 }
@@ -241,5 +242,6 @@ void frmCat_SeriesFacturasResolucionesData::Grabar()
         return;
     if (lista_)
         lista_->GetDataResoluciones();
+    CambiosSinGrabar::limpio(this);
     close();
 }

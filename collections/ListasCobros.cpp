@@ -1,4 +1,5 @@
 #include "collections/ListasCobros.h"
+#include "kit/Controles.h"
 
 #include "app/AppState.h"
 #include "data/DbGateway.h"
@@ -27,12 +28,8 @@ qint64 CodigoMensajero(const QString& item) { return qint64(ValorNumerico(item.l
 
 QDateEdit* SelectorFecha(QWidget* padre, const char* nombre)
 {
-    auto* fecha = new QDateEdit(QDate::currentDate(), padre);
+    auto* fecha = new FechaDesplegable(padre);
     fecha->setObjectName(QLatin1String(nombre));
-    // Months by their English abbreviation, as every date of the program shows them.
-    fecha->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-    fecha->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
-    fecha->setCalendarPopup(true);
     return fecha;
 }
 

@@ -82,6 +82,7 @@ frmCat_MensajerosData::frmCat_MensajerosData() : QWidget(nullptr, Qt::Window | Q
     btActualizar = botones.grabar;
     btRegresar = botones.salir;
     connect(btActualizar, &QPushButton::clicked, this, &frmCat_MensajerosData::Grabar);
+    CambiosSinGrabar::instalar(this, QStringLiteral("Mensajero sin grabar"));
 }
 
 void frmCat_MensajerosData::showEvent(QShowEvent* evento)
@@ -143,6 +144,8 @@ void frmCat_MensajerosData::Grabar()
         }
         comando = ComandoCambiar(this, codigo);
     }
-    if (DbGateway::Guardar(comando))
-        close();
+    if (!DbGateway::Guardar(comando))
+        return;
+    CambiosSinGrabar::limpio(this);
+    close();
 }

@@ -57,7 +57,7 @@ frmMov_CobrosLlamada::frmMov_CobrosLlamada(const QString& cliente, const QString
     capa->addLayout(botones);
 
     auto* teclado = ConvencionTeclado::instalar(this);
-    teclado->excluir(Notas);
+    CambiosSinGrabar::instalar(this, QStringLiteral("Llamada sin grabar"));
     auto* validacion = Validacion::instalar(this);
     validacion->sinValidar(btRegresar);
     // Leaving the amount: its numeric value, formatted.
@@ -129,5 +129,6 @@ void frmMov_CobrosLlamada::Grabar()
     // A call the server refuses is said and the dialog stays, with what was typed.
     if (!DbGateway::Guardar(comando))
         return;
+    CambiosSinGrabar::limpio(this);
     close();
 }

@@ -1,4 +1,8 @@
 #include "kit/Controles.h"
+#include <QWheelEvent>
+#include <QStyleOptionComboBox>
+#include <QStyle>
+#include <QMouseEvent>
 
 #include "data/Formato.h"
 
@@ -104,6 +108,8 @@ QToolButton* BarraHerramientas::agregarBoton(const QString& clave, const QString
     boton->setIcon(icono);
     boton->setToolButtonStyle(icono.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextUnderIcon);
     boton->setAutoRaise(true);
+    // The keyboard reaches the tool bar's buttons with Tab, as any other button.
+    boton->setFocusPolicy(Qt::TabFocus);
     addWidget(boton);
     botones_.insert(clave, boton);
     connect(boton, &QToolButton::clicked, this, [this, clave] { emit botonPulsado(clave); });
@@ -141,3 +147,35 @@ QString BarraEstado::panel(int panel) const
 {
     return (panel >= 1 && panel <= paneles_.size()) ? paneles_[panel - 1]->text() : QString();
 }
+
+FechaDesplegable::FechaDesplegable(QWidget* parent) : QDateEdit(QDate::currentDate(), parent)
+{
+    setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
+    setCalendarPopup(true);
+}
+
+bool FechaDesplegable::enFlecha(const QPoint& punto) const
+{
+    QStyleOptionComboBox opcion;
+    opcion.initFrom(this);
+    opcion.editable = true;
+    opcion.frame = hasFrame();
+    opcion.subControls = QStyle::SC_All;
+    return style()->subControlRect(QStyle::CC_ComboBox, &opcion, QStyle::SC_ComboBoxArrow, this).contains(punto);
+}
+
+void FechaDesplegable::mousePressEvent(QMouseEvent* evento)
+{
+    // Only the drop-down button acts; anywhere else a click just takes the focus.
+    if (enFlecha(evento->position().toPoint())) {
+        QDateEdit::mousePressEvent(evento);
+        return;
+    }
+    if (focusPolicy() & Qt::ClickFocus)
+        setFocus(Qt::MouseFocusReason);
+    evento->accept();
+}
+
+void FechaDesplegable::mouseDoubleClickEvent(QMouseEvent* evento) { evento->accept(); }
+
+void FechaDesplegable::wheelEvent(QWheelEvent* evento) { evento->ignore(); }

@@ -2,6 +2,7 @@
 // The smaller controls of the data screens: the list view in report mode, the masked date input,
 // the tool bar whose buttons carry keys and the status bar with panels.
 
+#include <QDateEdit>
 #include <QHash>
 #include <QLineEdit>
 #include <QStatusBar>
@@ -41,6 +42,23 @@ public:
     QDate fecha() const;
     bool vacia() const;
     void limpiar();
+};
+
+// A date picker shown "dd-MMM-yyyy" with the months in the program's language, as the grids and
+// reports show dates; the calendar drops down from its button. A click or the wheel never steps
+// the date; the arrow keys step the part under the cursor.
+class FechaDesplegable : public QDateEdit {
+    Q_OBJECT
+public:
+    explicit FechaDesplegable(QWidget* parent = nullptr);
+
+protected:
+    void mousePressEvent(QMouseEvent* evento) override;
+    void mouseDoubleClickEvent(QMouseEvent* evento) override;
+    void wheelEvent(QWheelEvent* evento) override;
+
+private:
+    bool enFlecha(const QPoint& punto) const;
 };
 
 // Tool bar whose buttons carry keys ("N", "M", "E" …); a press reports the key.

@@ -33,8 +33,12 @@ int DialogosQt::mensaje(QWidget* padre, const QString& titulo, const QString& te
     for (const Par& p : pares)
         if (botones & p.nuestro)
             caja.addButton(p.qt);
-    if (botones == 0)
+    if ((botones & (Si | No | Ok | Cancelar)) == 0)
         caja.addButton(QMessageBox::Ok);
+    if ((botones & NoPorOmision) && (botones & No)) {
+        caja.setDefaultButton(QMessageBox::No);
+        caja.setEscapeButton(QMessageBox::No);
+    }
     const auto pulsado = static_cast<QMessageBox::StandardButton>(caja.exec());
     for (const Par& p : pares)
         if (p.qt == pulsado)

@@ -11,8 +11,9 @@ class QWidget;
 class ServicioDialogos {
 public:
     enum class Icono { Ninguno, Informacion, Pregunta, Advertencia, Critico };
-    // Buttons of a message box, combined with |; the answer is the one pressed.
-    enum Boton { Ok = 0x1, Cancelar = 0x2, Si = 0x4, No = 0x8 };
+    // Buttons of a message box, combined with |; the answer is the one pressed. NoPorOmision
+    // makes "No" the answer of Enter and Esc: a confirmation of what cannot be undone.
+    enum Boton { Ok = 0x1, Cancelar = 0x2, Si = 0x4, No = 0x8, NoPorOmision = 0x100 };
 
     virtual ~ServicioDialogos() = default;
 

@@ -173,6 +173,54 @@ Grilla::Grilla(QWidget* parent) : QTableView(parent), modelo_(new ModeloGrilla(t
             [this](const QModelIndex& i) { emit dobleClic(i.row() + 1, i.column()); });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& actual) { emit filaCambiada(actual.isValid() ? actual.row() + 1 : 0); });
+    // Tab leaves the grid for the next control; the arrows move inside it.
+    setTabKeyNavigation(false);
+    // The current cell stays on a data row and a column the operator sees, whatever fills the
+    // grid: a reload keeps the row it was on (or the last one, when fewer came back).
+    auto recordar = [this] {
+        if (currentIndex().isValid())
+            filaRecordada_ = currentIndex().row();
+    };
+    connect(modelo_, &QAbstractItemModel::modelAboutToBeReset, this, recordar);
+    connect(modelo_, &QAbstractItemModel::rowsAboutToBeRemoved, this, recordar);
+    connect(modelo_, &QAbstractItemModel::modelReset, this, &Grilla::asegurarActual);
+    connect(modelo_, &QAbstractItemModel::rowsInserted, this, &Grilla::asegurarActual);
+    connect(modelo_, &QAbstractItemModel::rowsRemoved, this, &Grilla::asegurarActual);
+    connect(modelo_, &QAbstractItemModel::columnsInserted, this, &Grilla::asegurarActual);
+}
+
+int Grilla::primeraColumnaVisible() const
+{
+    for (int c = 1; c < columnas(); ++c)
+        if (!isColumnHidden(c))
+            return c;
+    return 0;
+}
+
+void Grilla::asegurarActual()
+{
+    const int n = modelo_->rowCount();
+    if (n == 0 || focusPolicy() == Qt::NoFocus)
+        return;
+    const QModelIndex actual = currentIndex();
+    const int fila = actual.isValid() ? actual.row() : qBound(0, filaRecordada_, n - 1);
+    int columna = actual.isValid() ? actual.column() : -1;
+    if (columna < 1 || columna >= columnas() || isColumnHidden(columna))
+        columna = primeraColumnaVisible();
+    if (columna < 1)
+        return;
+    if (!actual.isValid() || actual.row() != fila || actual.column() != columna ||
+        !selectionModel()->isSelected(actual)) {
+        setCurrentIndex(modelo_->index(fila, columna));
+        if (isVisible())
+            scrollTo(currentIndex());
+    }
+}
+
+void Grilla::focusInEvent(QFocusEvent* evento)
+{
+    asegurarActual();
+    QTableView::focusInEvent(evento);
 }
 
 void Grilla::setColumnas(int columnas)
@@ -270,7 +318,13 @@ void Grilla::setFormatoColumna(int columna, const QString& patron)
         setAlineacion(columna, Qt::AlignRight | Qt::AlignVCenter);
 }
 
-void Grilla::setColumnaOculta(int columna, bool oculta) { setColumnHidden(columna, oculta); }
+void Grilla::setColumnaOculta(int columna, bool oculta)
+{
+    setColumnHidden(columna, oculta);
+    if (oculta && currentIndex().isValid() && currentIndex().column() == columna)
+        setCurrentIndex(QModelIndex());
+    asegurarActual();
+}
 
 void Grilla::setAlineacion(int columna, Qt::Alignment alineacion) { modelo_->alineaciones[columna] = alineacion; }
 
@@ -330,8 +384,14 @@ void Grilla::setFilaActual(int fila, int columna)
         setCurrentIndex(QModelIndex());
         return;
     }
-    const int c = columna >= 0 ? columna : qMax(1, columnaActual());
-    setCurrentIndex(modelo_->index(fila - 1, qMin(c, columnas() - 1)));
+    int c = qMin(columna >= 0 ? columna : qMax(1, columnaActual()), columnas() - 1);
+    // The fixed column and hidden ones can't hold the current cell: the row is kept, the
+    // first column shown takes it.
+    if (c < 1 || isColumnHidden(c))
+        c = primeraColumnaVisible();
+    setCurrentIndex(modelo_->index(fila - 1, qMax(0, c)));
+    if (isVisible())
+        scrollTo(currentIndex());
 }
 
 int Grilla::columnaActual() const

@@ -73,7 +73,12 @@ public:
     int filas() const;
     // Sets the number of rows (header included): 1 leaves only the header.
     void setFilas(int filas);
-    void limpiar() { setFilas(1); }
+    // Leaves only the header; the next fill starts on its first row.
+    void limpiar()
+    {
+        setFilas(1);
+        filaRecordada_ = 0;
+    }
 
     void setEncabezado(int columna, const QString& texto);
     void setEncabezados(const QStringList& textos); // columns 1.. in order
@@ -131,6 +136,10 @@ public:
 
     ModeloGrilla* modelo() const { return modelo_; }
 
+    // Puts the current cell on a data row (the one it was on before a reload) and on a column
+    // shown, with its row highlighted; nothing when the grid has no data row.
+    void asegurarActual();
+
 signals:
     void teclaPresionada(int tecla, Qt::KeyboardModifiers modificadores);
     void dobleClic(int fila, int columna);
@@ -138,8 +147,11 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* evento) override;
+    void focusInEvent(QFocusEvent* evento) override;
 
 private:
+    int primeraColumnaVisible() const;
+    int filaRecordada_ = 0;
     ModeloGrilla* modelo_;
     QHash<int, QString> formatos_;
 };

@@ -1,4 +1,6 @@
 #include "kit/Pantallas.h"
+#include "kit/Dialogos.h"
+#include "kit/Entrada.h"
 
 #include "kit/Constructores.h"
 
@@ -7,6 +9,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -15,7 +20,10 @@
 #include <QVBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLibraryInfo>
+#include <QLocale>
+#include <QPlainTextEdit>
 #include <QTranslator>
 #include <QTimer>
 #include <QWidget>
@@ -149,7 +157,26 @@ void DevolverFoco(QWidget* llamadora)
         ventana->activateWindow();
         ventana->raise();
     }
-    llamadora->setFocus(Qt::OtherFocusReason);
+    // A window given back its turn gives the cursor back to the control that had it, or to its
+    // first control, never to none.
+    QWidget* destino = llamadora;
+    if (llamadora->isWindow() || llamadora->focusPolicy() == Qt::NoFocus) {
+        QWidget* ultimo = ContratoEntrada::ultimoFoco(ventana);
+        auto disponible = [&](QWidget* w) {
+            return w && (w == llamadora || llamadora->isAncestorOf(w)) && w->isEnabled() && w->isVisibleTo(ventana) &&
+                   (w->focusPolicy() & Qt::TabFocus);
+        };
+        if (disponible(ultimo)) {
+            destino = ultimo;
+        } else {
+            for (QWidget* w = llamadora->nextInFocusChain(); w && w != llamadora; w = w->nextInFocusChain())
+                if (disponible(w)) {
+                    destino = w;
+                    break;
+                }
+        }
+    }
+    destino->setFocus(Qt::OtherFocusReason);
 }
 
 void AbrirEncadenada(QWidget* llamadora, QWidget* abierta)
@@ -194,6 +221,10 @@ void Centrar(QWidget* ventana, QWidget* sobre)
 
 void PrepararAplicacion()
 {
+    ContratoEntrada::instalar();
+    // A Spanish-speaking program: month names in dates (date boxes, grids, reports) are Spanish
+    // whatever the workstation's language.
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Guatemala));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(zCommon::IconoAplicacion());
     // Qt's own texts in Spanish whatever the workstation's language.
@@ -292,4 +323,68 @@ bool LecturaAlActivar::eventFilter(QObject* objeto, QEvent* evento)
         }
     }
     return QObject::eventFilter(objeto, evento);
+}
+
+CambiosSinGrabar::CambiosSinGrabar(QWidget* pantalla, const QString& titulo)
+    : QObject(pantalla), pantalla_(pantalla), titulo_(titulo)
+{
+    pantalla_->installEventFilter(this);
+}
+
+CambiosSinGrabar* CambiosSinGrabar::instalar(QWidget* pantalla, const QString& titulo)
+{
+    auto* c = new CambiosSinGrabar(pantalla, titulo);
+    c->marcarLimpio();
+    return c;
+}
+
+QStringList CambiosSinGrabar::estado() const
+{
+    // What the operator can change: the editable fields, each by its name.
+    QStringList r;
+    for (QWidget* w : pantalla_->findChildren<QWidget*>()) {
+        const QString n = w->objectName() + QLatin1Char('=');
+        if (auto* d = qobject_cast<QDateTimeEdit*>(w))
+            r << n + d->dateTime().toString(Qt::ISODate);
+        else if (auto* e = qobject_cast<QLineEdit*>(w); e && !e->isReadOnly() && !qobject_cast<QAbstractSpinBox*>(e->parentWidget()) &&
+                                                         !qobject_cast<QComboBox*>(e->parentWidget()))
+            r << n + e->text();
+        else if (auto* t = qobject_cast<QPlainTextEdit*>(w))
+            r << n + t->toPlainText();
+        else if (auto* c = qobject_cast<QCheckBox*>(w))
+            r << n + QString::number(c->checkState());
+        else if (auto* x = qobject_cast<QComboBox*>(w))
+            r << n + x->currentText();
+    }
+    return r;
+}
+
+void CambiosSinGrabar::limpio(QWidget* pantalla)
+{
+    if (auto* c = pantalla->findChild<CambiosSinGrabar*>(QString(), Qt::FindDirectChildrenOnly))
+        c->marcarLimpio();
+}
+
+void CambiosSinGrabar::marcarLimpio() { limpio_ = estado(); }
+
+bool CambiosSinGrabar::hayCambios() const { return estado() != limpio_; }
+
+bool CambiosSinGrabar::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == pantalla_ && evento->type() == QEvent::Show && !mostrada_) {
+        // What the screen reads as it shows is not the operator's work.
+        mostrada_ = true;
+        QTimer::singleShot(0, this, &CambiosSinGrabar::marcarLimpio);
+        return false;
+    }
+    if (objeto != pantalla_ || evento->type() != QEvent::Close || !hayCambios())
+        return false;
+    const int respuesta = Dialogos().mensaje(pantalla_, titulo_,
+                                             QStringLiteral("Hay cambios que no se han grabado.\n\n¿Desea salir sin grabarlos?"),
+                                             ServicioDialogos::Icono::Pregunta,
+                                             ServicioDialogos::Si | ServicioDialogos::No | ServicioDialogos::NoPorOmision);
+    if (respuesta == ServicioDialogos::Si)
+        return false;
+    evento->ignore();
+    return true;
 }

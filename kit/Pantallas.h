@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QSet>
+#include <QStringList>
 #include <functional>
 
 class QPushButton;
@@ -61,6 +62,33 @@ private:
     std::function<bool()> leer_;
     bool leyendo_ = false;
     bool volverDelMensaje_ = false;
+};
+
+// Typed work a record editor would lose: what its fields held when the record was read or last
+// stored is kept, and closing the screen (its "Salir" or the window's close box) while a field
+// differs asks first, with No as the answer of a stray Enter. The screen says when its fields
+// are clean again: after it reads a record and after it stores it.
+class CambiosSinGrabar : public QObject {
+    Q_OBJECT
+public:
+    // Lives as long as the screen; `titulo` names the box that asks ("Motivo sin grabar"). The
+    // fields are taken as clean once the screen has shown (and read what it shows on opening).
+    static CambiosSinGrabar* instalar(QWidget* pantalla, const QString& titulo);
+    // The screen's fields are clean now (a record read, or stored just before it closes).
+    static void limpio(QWidget* pantalla);
+    void marcarLimpio();
+    bool hayCambios() const;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    CambiosSinGrabar(QWidget* pantalla, const QString& titulo);
+    QStringList estado() const;
+    QWidget* pantalla_;
+    QString titulo_;
+    QStringList limpio_;
+    bool mostrada_ = false;
 };
 
 // Opens a lookup from a code box: on a double-click or when F1 is released in it.

@@ -1,9 +1,14 @@
 #include "kit/RutinasPantalla.h"
 #include "kit/Teclado.h"
+#include "kit/Entrada.h"
 
 #include "data/Rutinas.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTextEdit>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -68,7 +73,11 @@ bool FiltroTeclas::eventFilter(QObject* objeto, QEvent* evento)
 
 ConvencionTeclado::ConvencionTeclado(QWidget* pantalla) : QObject(pantalla), pantalla_(pantalla)
 {
+    ContratoEntrada::instalar();
     connect(qApp, &QApplication::focusChanged, this, &ConvencionTeclado::focoCambiado);
+    // With no control focused (the one that had it was just disabled) the keys reach the screen
+    // itself: its function keys still act and Enter or Tab finds the next control.
+    pantalla_->installEventFilter(this);
 }
 
 ConvencionTeclado* ConvencionTeclado::instalar(QWidget* pantalla) { return new ConvencionTeclado(pantalla); }
@@ -98,13 +107,18 @@ void ConvencionTeclado::focoCambiado(QWidget* antes, QWidget* ahora)
     if (auto* caja = qobject_cast<QLineEdit*>(antes); caja && ahora && pantalla_->isAncestorOf(caja))
         caja->deselect();
     // Only the control with the focus gets the keys: the screen watches that one control.
-    if (foco_ && foco_ != ahora)
+    if (foco_ && foco_ != ahora && foco_ != pantalla_)
         foco_->removeEventFilter(this);
     foco_ = nullptr;
     if (!ahora || !pantalla_->isAncestorOf(ahora))
         return;
     foco_ = ahora;
     ahora->installEventFilter(this);
+    // Tab leaves a multi-line box as it leaves any other control.
+    if (auto* texto = qobject_cast<QPlainTextEdit*>(ahora))
+        texto->setTabChangesFocus(true);
+    else if (auto* rico = qobject_cast<QTextEdit*>(ahora))
+        rico->setTabChangesFocus(true);
     if (!pantalla_->isEnabled())
         return;
     if (!dentroDe(sinSeleccion_, ahora) && (qobject_cast<QLineEdit*>(ahora) || qobject_cast<QAbstractSpinBox*>(ahora))) {
@@ -121,12 +135,23 @@ void ConvencionTeclado::focoCambiado(QWidget* antes, QWidget* ahora)
         entrada.value()(antes && pantalla_->isAncestorOf(antes) ? antes : nullptr);
 }
 
+void ConvencionTeclado::moverFoco(bool adelante)
+{
+    // The window moves the focus along its Tab order, past the sections of a date box, the
+    // lines of a multi-line box and the cells of a grid.
+    QKeyEvent tab(QEvent::KeyPress, adelante ? Qt::Key_Tab : Qt::Key_Backtab, adelante ? Qt::NoModifier : Qt::ShiftModifier);
+    QApplication::sendEvent(pantalla_->window(), &tab);
+}
+
 bool ConvencionTeclado::eventFilter(QObject* objeto, QEvent* evento)
 {
     const QEvent::Type tipo = evento->type();
-    if ((tipo != QEvent::KeyPress && tipo != QEvent::KeyRelease) || objeto != foco_)
+    if (tipo != QEvent::KeyPress && tipo != QEvent::KeyRelease)
         return false;
-    QWidget* w = foco_;
+    // The screen itself only while no control of it has the focus.
+    if (objeto == pantalla_ ? (foco_ != nullptr && foco_ != pantalla_) : objeto != foco_)
+        return false;
+    QWidget* w = static_cast<QWidget*>(objeto);
     if (!pantalla_->isEnabled())
         return false;
     auto* e = static_cast<QKeyEvent*>(evento);
@@ -141,22 +166,45 @@ bool ConvencionTeclado::eventFilter(QObject* objeto, QEvent* evento)
     }
     if (teclas_.contains(e->key()))
         return true;   // the function key acts on its release
+    const Qt::KeyboardModifiers modificadores = e->modifiers() & ~Qt::KeypadModifier;
     const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
     const bool esc = e->key() == Qt::Key_Escape;
-    if ((!enter && !esc) || (e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
-        return false;
+    const bool tab = (e->key() == Qt::Key_Tab && modificadores == Qt::NoModifier);
+    const bool atras = e->key() == Qt::Key_Backtab || (e->key() == Qt::Key_Tab && modificadores == Qt::ShiftModifier);
     if (dentroDe(excluidos_, w))
         return false;
-    // Enter on a button presses it.
-    if (auto* boton = qobject_cast<QAbstractButton*>(w); boton && enter) {
-        boton->click();
+    const bool multilinea = qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w);
+    // Tab and Shift+Tab leave a date box or a multi-line box at once, not section by section
+    // or as a tab typed into the text.
+    if ((tab || atras) && (multilinea || qobject_cast<QAbstractSpinBox*>(w))) {
+        moverFoco(tab);
+        return true;
+    }
+    // Ctrl+Enter starts a new line in a multi-line box, where Enter moves on.
+    if (enter && multilinea && modificadores == Qt::ControlModifier) {
+        if (auto* texto = qobject_cast<QPlainTextEdit*>(w); texto && !texto->isReadOnly())
+            texto->textCursor().insertBlock();
+        else if (auto* rico = qobject_cast<QTextEdit*>(w); rico && !rico->isReadOnly())
+            rico->textCursor().insertBlock();
+        return true;
+    }
+    if ((!enter && !esc) || modificadores != Qt::NoModifier)
+        return false;
+    if (w == pantalla_) {
+        moverFoco(enter);
+        return true;
+    }
+    // Enter on a button presses it, once however long it is held; a check box or an option is
+    // ticked with Space, and Enter passes it by as it passes any field.
+    if (auto* boton = qobject_cast<QAbstractButton*>(w);
+        boton && enter && !qobject_cast<QCheckBox*>(w) && !qobject_cast<QRadioButton*>(w)) {
+        if (!e->isAutoRepeat())
+            boton->click();
         return true;
     }
     // An open drop-down list takes its own keys.
     if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->view() && combo->view()->isVisible())
         return false;
-    QKeyEvent tab(QEvent::KeyPress, enter ? Qt::Key_Tab : Qt::Key_Backtab,
-                  enter ? Qt::NoModifier : Qt::ShiftModifier);
-    QApplication::sendEvent(w, &tab);
+    moverFoco(enter);
     return true;
 }

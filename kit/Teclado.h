@@ -5,7 +5,9 @@
 // is not filtered). ConvencionTeclado gives a screen the convention every data-entry screen
 // follows: the screen sees each key before its controls; Enter moves the focus to the next
 // control as Tab would and Esc to the previous one as Shift+Tab would, both consumed; entering a
-// text box selects its whole text. Enter on a button presses it. It also carries the screen's
+// text box selects its whole text. Enter on a button presses it; Enter on a check box moves on
+// (Space ticks it); in a multi-line box Enter moves on and Ctrl+Enter starts a new line; Tab
+// leaves a date box or a multi-line box at once. It also carries the screen's
 // function keys and what the screen does when a control receives the focus:
 //
 //     auto* teclado = ConvencionTeclado::instalar(this);
@@ -51,6 +53,8 @@ public:
 
     // Keys in this control (and inside it) are left to it: a grid where Enter chooses a row.
     void excluir(QWidget* control);
+    // Whether the keys of this control are its own (it, or a control holding it, was excluded).
+    bool propia(QWidget* control) const { return dentroDe(excluidos_, control); }
     // Entering this box does not select its text.
     void sinSeleccion(QWidget* control);
     // A function key of the screen (Qt::Key_F6 ...): `accion` runs when the key is released
@@ -66,6 +70,7 @@ protected:
 private:
     explicit ConvencionTeclado(QWidget* pantalla);
     bool dentroDe(const QSet<QWidget*>& conjunto, QWidget* w) const;
+    void moverFoco(bool adelante);
     void focoCambiado(QWidget* antes, QWidget* ahora);
     QWidget* pantalla_;
     QPointer<QWidget> foco_;

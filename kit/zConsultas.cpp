@@ -1,5 +1,6 @@
 #include "kit/Operacion.h"
 #include "kit/zConsultas.h"
+#include "kit/Entrada.h"
 
 #include "app/AppState.h"
 #include "kit/Controles.h"
@@ -48,13 +49,15 @@ QLineEdit* cajaConsulta(QWidget* padre, const char* nombre, int largo)
     return c;
 }
 
-// Closing any way gives the caller back its use and the focus.
+// Closing any way gives the caller back its use, and the focus to the box the look-up was
+// opened from (the one it had last).
 void devolverLlamadora(QWidget* foco = nullptr)
 {
     QWidget* llamadora = App().FormaLlamadora;
     if (llamadora)
         llamadora->setEnabled(true);
-    DevolverFoco(foco ? foco : llamadora);
+    QWidget* origen = llamadora ? ContratoEntrada::ultimoFoco(llamadora) : nullptr;
+    DevolverFoco(origen && origen->isEnabled() ? origen : foco ? foco : llamadora);
 }
 
 } // namespace

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -182,6 +183,19 @@ void DocumentoCredito::conectar()
         entrarANumero();
     });
     teclado_->alEntrar(Valor, [this](QWidget*) { MarcaFoco = 2; });
+    // With a stored document shown its header is locked, and the key that leaves the number
+    // lands on "Salida", which runs no check: the number is still read (a cleared box gets the
+    // next one), and a new document's header takes the cursor. A click on "Salida" only leaves.
+    teclado_->alEntrar(cSalida, [this](QWidget* antes) {
+        if (antes != Numero || QApplication::mouseButtons() != Qt::NoButton)
+            return;
+        if (!ValidarNumero()) {
+            QTimer::singleShot(0, Numero, [this] { Numero->setFocus(Qt::OtherFocusReason); });
+            return;
+        }
+        CargarDocumento();
+        QTimer::singleShot(0, this, [this] { focoTrasNumero(); });
+    });
 
     validacion_ = Validacion::instalar(this);
     validacion_->sinValidar(cSalida);
@@ -201,6 +215,7 @@ void DocumentoCredito::conectar()
         if (!ValidarNumero())
             return false;
         CargarDocumento();
+        QTimer::singleShot(0, this, [this] { focoTrasNumero(); });
         return true;
     });
     validacion_->regla(Fecha, [this] {
@@ -438,6 +453,24 @@ void DocumentoCredito::entrarANumero()
     LimpiarGrillas();
     MarcaFoco = 1;
     QTimer::singleShot(0, Numero, &QLineEdit::selectAll);
+}
+
+void DocumentoCredito::focoTrasNumero()
+{
+    QWidget* foco = QApplication::focusWidget();
+    if (foco && foco->window() != window())
+        return;
+    // A new document goes on with its header. A stored one is only read: the cursor goes to its
+    // tabs, where the function keys act (F9 to apply it) and Shift+Tab goes back to the number;
+    // never to "Salida", where the next Enter would close the screen.
+    if (frxGenerales->isEnabled()) {
+        if (!foco || !frxGenerales->isAncestorOf(foco))
+            Fecha->setFocus(Qt::TabFocusReason);
+        return;
+    }
+    if (foco && foco != this && foco->isEnabled() && foco != cSalida)
+        return;
+    SSTab1->tabBar()->setFocus(Qt::TabFocusReason);
 }
 
 void DocumentoCredito::closeEvent(QCloseEvent* evento)

@@ -147,5 +147,7 @@ private:
     void entrarANumero();
     void alEditarAbono(int fila, int columna);
     void enviarYRecargar(const QString& comando);
+    // Where the focus goes once a number was accepted and its document read.
+    void focoTrasNumero();
     bool volviendo_ = false;
 };

@@ -56,8 +56,8 @@ void DocumentoCredito::CargarSaldos()
                            Campo::NumeroONulo(ColSaldos::Abono, "Abono", Formatos::Montos),
                            Campo::Texto(ColSaldos::FelSerie, "FelSerie"), Campo::Texto(ColSaldos::FelNumero, "FelNumero")}))
         RecargarSaldos = false;
-    if (vsSaldos->filas() > 1)
-        vsSaldos->setFilaActual(1, 1);
+    if (vsSaldos->filas() > 1 && vsSaldos->filaActual() < 1)
+        vsSaldos->setFilaActual(1);
 }
 
 void DocumentoCredito::CargarAbonos()
@@ -117,9 +117,16 @@ void DocumentoCredito::enviarYRecargar(const QString& comando)
     // so the grids stay as they are.
     if (!DbGateway::Guardar(comando))
         return;
+    // The cashier goes on from the rows he was on.
+    const int filaSaldos = vsSaldos->filaActual();
+    const int filaAbonos = vsAbonos->filaActual();
     RecargarSaldos = true;
     CargarSaldos();
     CargarAbonos();
+    if (filaSaldos >= 1 && vsSaldos->filas() > 1)
+        vsSaldos->setFilaActual(qMin(filaSaldos, vsSaldos->filas() - 1));
+    if (filaAbonos >= 1 && vsAbonos->filas() > 1)
+        vsAbonos->setFilaActual(qMin(filaAbonos, vsAbonos->filas() - 1));
 }
 
 void DocumentoCredito::AbonarDocumento(double monto)
@@ -144,7 +151,7 @@ void DocumentoCredito::EliminarAbono()
     if (!vsAbonos->haySeleccion())
         return;
     if (Dialogos().mensaje(this, QStringLiteral("Eliminar"), QStringLiteral("Desea eliminar el Abono?"),
-                           ServicioDialogos::Icono::Pregunta, ServicioDialogos::Si | ServicioDialogos::No) != ServicioDialogos::Si)
+                           ServicioDialogos::Icono::Pregunta, ServicioDialogos::Si | ServicioDialogos::No | ServicioDialogos::NoPorOmision) != ServicioDialogos::Si)
         return;
     const int fila = vsAbonos->filaActual();
     enviarYRecargar(guardado("10", "Cxc_Transaccion")

@@ -129,7 +129,7 @@ void frmMov_CxCReversiones::Buscar()
 void frmMov_CxCReversiones::Revertir()
 {
     if (Dialogos().mensaje(this, QStringLiteral("REVERTIR"), QStringLiteral("ESTA OPERACION NO TIENE REVERSION, DESEA REVERTIR EL MOVIMIENTO?"),
-                           ServicioDialogos::Icono::Pregunta, ServicioDialogos::Si | ServicioDialogos::No) != ServicioDialogos::Si)
+                           ServicioDialogos::Icono::Pregunta, ServicioDialogos::Si | ServicioDialogos::No | ServicioDialogos::NoPorOmision) != ServicioDialogos::Si)
         return;
     // The number as typed, through the literal writer of digits (which drops leading zeros: the
     // server reads the same number); the key filter lets only digits in, and pasted text is

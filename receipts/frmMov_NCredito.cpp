@@ -5,6 +5,7 @@
 #include "data/Formato.h"
 #include "data/Rutinas.h"
 #include "kit/ComboMultiple.h"
+#include "kit/Dialogos.h"
 #include "kit/Constructores.h"
 #include "kit/Controles.h"
 #include "kit/Listas.h"
@@ -96,4 +97,19 @@ void frmMov_NCredito::TeclaFuncion(int tecla)
     if (tecla == Qt::Key_F7 || tecla == Qt::Key_F8)
         return;
     DocumentoCredito::TeclaFuncion(tecla);
+}
+
+bool frmMov_NCredito::HayTrabajoSinGrabar() const
+{
+    return App().RegistroNuevo && frxGenerales->isEnabled() && btActualizar->isEnabled() &&
+           (!IdCliente->text().trimmed().isEmpty() || !Notas->text().trimmed().isEmpty() || ValorNumerico(Valor->text()) != 0);
+}
+
+bool frmMov_NCredito::DescartarTrabajo()
+{
+    return Dialogos().mensaje(this, QStringLiteral("Nota sin grabar"),
+                              QStringLiteral("La nota de credito no se ha grabado.\n\n"
+                                             "¿Desea descartarla? Se perderan el cliente, el concepto y el valor."),
+                              ServicioDialogos::Icono::Pregunta,
+                              ServicioDialogos::Si | ServicioDialogos::No | ServicioDialogos::NoPorOmision) == ServicioDialogos::Si;
 }

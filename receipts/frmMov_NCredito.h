@@ -21,4 +21,7 @@ public:
 protected:
     void CargarDocumento() override { CargarNota(); }
     void TeclaFuncion(int tecla) override;
+    // A new note with a client, a description or a value typed asks before it is thrown away.
+    bool HayTrabajoSinGrabar() const override;
+    bool DescartarTrabajo() override;
 };

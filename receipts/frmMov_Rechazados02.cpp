@@ -100,6 +100,7 @@ frmMov_Rechazados02::frmMov_Rechazados02(frmMov_Rechazados01* lista, const QStri
     capa->addWidget(rechazo);
     capa->addLayout(botones);
     ConvencionTeclado::instalar(this);
+    CambiosSinGrabar::instalar(this, QStringLiteral("Rechazo sin grabar"));
     connect(btActualizar, &QPushButton::clicked, this, &frmMov_Rechazados02::Grabar);
     connect(btRegresar, &QPushButton::clicked, this, &QWidget::close);
 
@@ -192,5 +193,6 @@ void frmMov_Rechazados02::Grabar()
                        ServicioDialogos::Ok);
     if (lista_)
         lista_->getRechazados();
+    CambiosSinGrabar::limpio(this);
     close();
 }

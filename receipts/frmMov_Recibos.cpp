@@ -392,7 +392,7 @@ bool frmMov_Recibos::DescartarTrabajo()
     return Dialogos().mensaje(this, QStringLiteral("Recibo sin grabar"),
                               QStringLiteral("El recibo tiene lineas que no se han grabado.\n\n"
                                              "¿Desea descartarlo? Se perderan el cliente, las lineas y el valor."),
-                              ServicioDialogos::Icono::Pregunta, ServicioDialogos::Si | ServicioDialogos::No) ==
+                              ServicioDialogos::Icono::Pregunta, ServicioDialogos::Si | ServicioDialogos::No | ServicioDialogos::NoPorOmision) ==
            ServicioDialogos::Si;
 }
 

@@ -270,7 +270,7 @@ private slots:
 
     // The screen opens on the first client; Tab (or Enter in a box) goes down the screen in the
     // order of its fields, the age boxes in their frame included, and passes the locked name
-    // boxes by; in the date it goes through day, month and year first.
+    // boxes by; it leaves the date at once, as any other field.
     void ordenDelTeclado()
     {
         frmRep_Antiguedad* f = abrir();
@@ -283,9 +283,7 @@ private slots:
         };
         QStringList recorrido{enFoco()};
         for (int i = 0; i < 14; ++i) {
-            const bool enFecha = enFoco() == QLatin1String("tFecha");
-            for (int seccion = 0; seccion < (enFecha ? 3 : 1); ++seccion)
-                QTest::keyClick(QApplication::focusWidget(), i < 2 ? Qt::Key_Return : Qt::Key_Tab);
+            QTest::keyClick(QApplication::focusWidget(), i < 3 ? Qt::Key_Return : Qt::Key_Tab);
             recorrido << enFoco();
         }
         QCOMPARE(recorrido, (QStringList{"cInicial", "cFinal", "tFecha", "chkSal", "chkApli", "tMoneda", "chkJuridico", "Interno", "d0",
@@ -695,7 +693,7 @@ private slots:
         auto* boton = vista->findChild<QPushButton*>(QStringLiteral("btLibro"));
         QVERIFY(boton);
         QVERIFY(boton->isVisible());
-        QCOMPARE(boton->text(), QStringLiteral("Libro"));
+        QCOMPARE(boton->text(), QStringLiteral("&Libro"));
         QTRY_VERIFY(boton->isEnabled());
         dialogos->limpiar();
         dialogos->archivos.enqueue(dir.filePath(QStringLiteral("vista")));

@@ -268,6 +268,35 @@ private slots:
                  qPrintable(srv->comandosCon(QStringLiteral("zevSetClientes")).value(0)));
     }
 
+    // A call from the keyboard alone: Tab leaves the debt's grid and reaches "Nueva Llamada",
+    // Enter opens the call; the notes are typed, Enter moves on, Tab reaches "Grabar" and Enter
+    // stores it.
+    void llamadaConTeclado()
+    {
+        frmMov_CobrosDetalle* d = detalle(ruta(QDate(2026, 12, 7), true), QStringLiteral("00002"));
+        d->vsData->setFocus();
+        auto tabHasta = [](QWidget* destino) {
+            for (int i = 0; i < 20 && QApplication::focusWidget() != destino; ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            return QApplication::focusWidget() == destino;
+        };
+        QVERIFY(tabHasta(d->cLlamadas));
+        QTest::keyClick(d->cLlamadas, Qt::Key_Return);
+        frmMov_CobrosLlamada* l = d->llamada();
+        QVERIFY(l && QTest::qWaitForWindowActive(l));
+        QVERIFY(tabHasta(l->Notas));
+        QTest::keyClicks(l->Notas, QStringLiteral("Pagara el viernes"));
+        QTest::keyClick(l->Notas, Qt::Key_Return);
+        QVERIFY(QApplication::focusWidget() != l->Notas);
+        QCOMPARE(l->Notas->toPlainText(), QStringLiteral("Pagara el viernes"));
+        QVERIFY(tabHasta(l->btActualizar));
+        srv->limpiarComandos();
+        QTest::keyClick(l->btActualizar, Qt::Key_Return);
+        QCOMPARE(srv->comandosCon(QStringLiteral("zevSetClientes")).size(), 1);
+        QVERIFY(srv->comandosCon(QStringLiteral("zevSetClientes")).value(0).contains(QLatin1String("@NOTAS='Pagara el viernes'")));
+        QTRY_COMPARE(d->lvData->topLevelItemCount(), 2);
+    }
+
     // The three reports: their commands (the currency without its blanks, messenger 0 for the
     // clients who come to pay) and what they print.
     void reportes()

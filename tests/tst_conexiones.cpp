@@ -122,7 +122,7 @@ private slots:
         empresas->Toolbar1->pulsar(QStringLiteral("E"));
         QCOMPARE(dialogos.ultimoTitulo(), QStringLiteral("Eliminar?"));
         QCOMPARE(dialogos.ultimoMensaje(), QStringLiteral("Desea eliminar la conexion [Distribuidora Uno]?"));
-        QCOMPARE(dialogos.mensajes().last().botones, ServicioDialogos::Si | ServicioDialogos::No);
+        QCOMPARE(dialogos.mensajes().last().botones, ServicioDialogos::Si | ServicioDialogos::No | ServicioDialogos::NoPorOmision);
         QCOMPARE(dialogos.mensajes().last().icono, ServicioDialogos::Icono::Pregunta);
         QCOMPARE(empresas->vsData->filas(), 4);
         QVERIFY(!empresas->cambiado());

@@ -127,9 +127,9 @@ private slots:
             etiquetas << l->text();
         for (const char* e : {"Fecha Inicial:", "Fecha Final:", "Transaccion:"})
             QVERIFY2(etiquetas.contains(QString::fromLatin1(e)), e);
-        QCOMPARE(f->cImprimir->text(), QStringLiteral("Imprimir"));
-        QCOMPARE(f->cExcel->text(), QStringLiteral("Excel"));
-        QCOMPARE(f->cSalida->text(), QStringLiteral("Salida"));
+        QCOMPARE(f->cImprimir->text(), QStringLiteral("&Imprimir"));
+        QCOMPARE(f->cExcel->text(), QStringLiteral("&Excel"));
+        QCOMPARE(f->cSalida->text(), QStringLiteral("&Salida"));
         // The work grid lies outside the screen.
         QVERIFY(!f->rect().intersects(f->vsData->geometry()));
 

@@ -64,6 +64,8 @@ void ActivarFila(Grilla* grilla, int fila, bool dobleClic)
         const QRect celda = grilla->visualRect(grilla->model()->index(fila - 1, 1));
         QTest::mouseClick(grilla->viewport(), Qt::LeftButton, Qt::NoModifier, celda.center());
         QTest::mouseDClick(grilla->viewport(), Qt::LeftButton, Qt::NoModifier, celda.center());
+        // ... and the release that ends it, to the grid that took the press.
+        QTest::mouseRelease(grilla->viewport(), Qt::LeftButton, Qt::NoModifier, celda.center());
     } else {
         ClicEnFila(grilla, fila);
         QTest::keyClick(grilla, Qt::Key_Return);
@@ -174,7 +176,7 @@ private slots:
     {
         frmMov_LiquidacionesCon* lista = abrir();
         QCOMPARE(lista->windowTitle(), QStringLiteral("Liquidacion de Despachos"));
-        QCOMPARE(lista->Toolbar1->boton(QStringLiteral("S"))->text(), QStringLiteral("Salida"));
+        QCOMPARE(lista->Toolbar1->boton(QStringLiteral("S"))->text(), QStringLiteral("&Salida"));
         QCOMPARE(lista->Label1->text(), QStringLiteral(" CD:"));
         QCOMPARE(srv->comandos(), QStringList{QStringLiteral("zevGetDespachosCD @Opcion='05'")});
         QCOMPARE(lista->idCD->count(), 2);
@@ -230,7 +232,7 @@ private slots:
                               QStringLiteral("FA|502|%1|00001 - TIENDA LA ESQUINA|1|Contado contra entrega").arg(Dia(11, 5)),
                               QStringLiteral("FA|601|%1|00002 - ABARROTERIA EL SOL|7|").arg(Dia(11, 7))}));
 
-        QCOMPARE(documentos->Toolbar1->boton(QStringLiteral("S"))->text(), QStringLiteral("Salida"));
+        QCOMPARE(documentos->Toolbar1->boton(QStringLiteral("S"))->text(), QStringLiteral("&Salida"));
         QTest::mouseClick(documentos->Toolbar1->boton(QStringLiteral("S")), Qt::LeftButton);
         QTRY_VERIFY(!documentos);
         QVERIFY(lista->isEnabled());

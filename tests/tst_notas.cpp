@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QPointer>
 #include <QtTest>
 
 class TstNotas : public QObject {
@@ -96,6 +97,56 @@ private slots:
         CerrarVentanas();
         dialogos.reset();
         srv.reset();
+    }
+
+    // A note typed and not stored asks before it is thrown away, by "Salida" or the window's
+    // close box; No keeps it, with what was typed.
+    void notaSinGrabarPregunta_data()
+    {
+        QTest::addColumn<bool>("porSalida");
+        QTest::newRow("Salida") << true;
+        QTest::newRow("cerrar") << false;
+    }
+    void notaSinGrabarPregunta()
+    {
+        QFETCH(bool, porSalida);
+        QPointer<frmMov_NCredito> f = notaEscrita(QStringLiteral("250"));
+        dialogos->respuestas.enqueue(ServicioDialogos::No);
+        if (porSalida)
+            QTest::mouseClick(f->cSalida, Qt::LeftButton);
+        else
+            f->close();
+        QCOMPARE(dialogos->ultimoTitulo(), QStringLiteral("Nota sin grabar"));
+        QVERIFY(dialogos->mensajes().last().botones & ServicioDialogos::NoPorOmision);
+        QVERIFY(f && f->isVisible());
+        QCOMPARE(f->IdCliente->text(), QStringLiteral("00001"));
+        QCOMPARE(f->Valor->text(), QStringLiteral("250"));
+        dialogos->respuestas.enqueue(ServicioDialogos::Si);
+        f->close();
+        QTRY_VERIFY(!f);
+        QVERIFY(srv->comandosCon(QStringLiteral("zevSetCobrosRecibos")).isEmpty());
+    }
+
+    // A stored note shown, its number cleared and Enter: the server hands out the next number and
+    // the cursor goes on to the new note's date, not to "Salida".
+    void numeroBorradoDaElSiguiente()
+    {
+        frmMov_NCredito* f = notaEscrita(QStringLiteral("250"));
+        QTest::mouseClick(f->btActualizar, Qt::LeftButton);
+        const qint64 guardada = f->Numero->text().toLongLong();
+        QVERIFY(guardada > 0);
+        CerrarVentanas();
+        f = abrir();
+        elegirNota(f, QString::number(guardada));
+        QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == f);
+        QVERIFY(!f->frxGenerales->isEnabled());
+        f->Numero->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), f->Numero);
+        f->Numero->clear();
+        QTest::keyClick(f->Numero, Qt::Key_Return);
+        QTRY_COMPARE(QApplication::focusWidget(), f->Fecha);
+        QCOMPARE(f->Numero->text(), QString::number(guardada + 1));
+        QVERIFY(f->frxGenerales->isEnabled());
     }
 
     // The series are the ones the server grants the user, asked for by name: nobody is treated

@@ -573,7 +573,9 @@ private slots:
         volverAlNumero();
         QTRY_COMPARE(dialogos->mensajes().size(), 1);
         QCOMPARE(dialogos->ultimoTitulo(), QStringLiteral("Recibo sin grabar"));
-        QCOMPARE(dialogos->mensajes().first().botones, int(ServicioDialogos::Si | ServicioDialogos::No));
+        // Throwing the receipt away is not undone: a stray Enter answers No.
+        QCOMPARE(dialogos->mensajes().first().botones,
+                 int(ServicioDialogos::Si | ServicioDialogos::No | ServicioDialogos::NoPorOmision));
         if (como != QLatin1String("salida"))
             QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f->Fecha));
         QVERIFY(f && f->isVisible());
@@ -675,6 +677,44 @@ private slots:
         QTest::keyClick(f->vsSaldos, Qt::Key_F3);
         QCOMPARE(dialogos->ultimoMensaje(), QStringLiteral("No hay disponibilidad para efectuar mas abonos"));
         QVERIFY(srv->comandosCon(QStringLiteral("zevSetCobrosRecibos")).isEmpty());
+    }
+
+    // From the keyboard alone: F9 shows the open documents with the first highlighted; Down,
+    // Down and F3 apply to the third; after the reload the cashier is still on that row and Down
+    // moves on from there. Loading a stored receipt by its number leaves the cursor in a box,
+    // so that F9 works at once.
+    void abonarConTeclado()
+    {
+        srv->empresa(QStringLiteral(
+            "INSERT INTO CXC_DOCUMENTOS (CXC_Transaccion, Numero, Tipo, IdCliente, Fecha, Vence, IdMoneda, Valor, Saldo, FechaCrea)"
+            "  VALUES ('FA', 504, 'C', '00001', '2026-11-20', '2026-12-20', 'GTQ', 75, 75, '2026-11-20 08:00:00'),"
+            "         ('FA', 505, 'C', '00001', '2026-11-21', '2026-12-21', 'GTQ', 60, 60, '2026-11-21 08:00:00')"));
+        frmMov_Recibos* f = reciboGuardado(QStringLiteral("100"));
+        const QString numero = f->Numero->text();
+        CerrarVentanas();
+        f = abrir();
+        elegirRecibo(f, 0, numero);
+        QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == f);
+        QCOMPARE(f->SSTab1->isTabVisible(3), true);
+        srv->limpiarComandos();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+        QCOMPARE(f->SSTab1->currentIndex(), 3);
+        QCOMPARE(QApplication::focusWidget(), f->vsSaldos);
+        QCOMPARE(f->vsSaldos->filaActual(), 1);
+        QVERIFY(!f->vsSaldos->isColumnHidden(f->vsSaldos->columnaActual()) && f->vsSaldos->columnaActual() >= 1);
+        QVERIFY(f->vsSaldos->selectionModel()->isSelected(f->vsSaldos->currentIndex()));
+        QTest::keyClick(f->vsSaldos, Qt::Key_Down);
+        QTest::keyClick(f->vsSaldos, Qt::Key_Down);
+        QCOMPARE(f->vsSaldos->texto(3, DocumentoCredito::ColSaldos::Numero), QStringLiteral("504"));
+        QTest::keyClick(f->vsSaldos, Qt::Key_F3);
+        QCOMPARE(srv->comandosCon(QStringLiteral("@Opcion='04'")).value(0),
+                 QStringLiteral("Exec zevSetCobrosRecibos @Opcion='04',@Cxc_Transaccion='RC',@Numero=%1,"
+                                "@IdCliente='00001',@CCAbo='FA',@NumAbo=504,@Valor=75").arg(numero));
+        // FA-504 is paid and gone: the cashier is on the row that took its place.
+        QCOMPARE(f->vsSaldos->filaActual(), 3);
+        QCOMPARE(f->vsSaldos->texto(3, DocumentoCredito::ColSaldos::Numero), QStringLiteral("505"));
+        QTest::keyClick(f->vsSaldos, Qt::Key_Up);
+        QCOMPARE(f->vsSaldos->filaActual(), 2);
     }
 
     // Available 500 on a balance of 120: F3 applies 120 and 380 stay available; removing the

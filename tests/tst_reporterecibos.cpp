@@ -176,7 +176,8 @@ private slots:
             rotulos << l->text();
         for (const char* r : {"Fecha Inicial:", "Fecha Final:", "Moneda:", "Tipo:"})
             QVERIFY2(rotulos.contains(QString::fromLatin1(r)), r);
-        QCOMPARE(f->cImprimir->text() + f->cExcel->text() + f->cSalida->text(), QStringLiteral("ImprimirExcelSalida"));
+        // Each with its Alt letter.
+        QCOMPARE(f->cImprimir->text() + f->cExcel->text() + f->cSalida->text(), QStringLiteral("&Imprimir&Excel&Salida"));
         QVERIFY(!f->vsData->isVisible() || !f->rect().intersects(f->vsData->geometry()));
         // Picking a type copies its key.
         f->Tipo->elegirFila(2);

@@ -165,7 +165,7 @@ private slots:
                                            QStringLiteral("Fecha Inicial"), QStringLiteral("Fecha Final"), QStringLiteral("Estado")}));
         QStringList botones;
         for (const char* clave : {"N", "M", "E", "S"})
-            botones << lista->Toolbar1->boton(QString::fromLatin1(clave))->text() + QLatin1Char('/') +
+            botones << lista->Toolbar1->boton(QString::fromLatin1(clave))->text().remove(QLatin1Char('&')) + QLatin1Char('/') +
                            lista->Toolbar1->boton(QString::fromLatin1(clave))->toolTip();
         QCOMPARE(botones, (QStringList{QStringLiteral("Agregar/Agregar Resolucion"), QStringLiteral("Modificar/Modificar Resolucion"),
                                        QStringLiteral("Eliminar/Eliminar Resolucion"), QStringLiteral("Salir/Regresar a Series")}));

@@ -133,6 +133,8 @@ private slots:
         QTest::mouseClick(p->btRevertir, Qt::LeftButton);
         QCOMPARE(dialogos->ultimoTitulo(), QStringLiteral("REVERTIR"));
         QCOMPARE(dialogos->ultimoMensaje(), QStringLiteral("ESTA OPERACION NO TIENE REVERSION, DESEA REVERTIR EL MOVIMIENTO?"));
+        // A stray Enter answers No: what cannot be undone is never the default.
+        QVERIFY(dialogos->mensajes().last().botones & ServicioDialogos::NoPorOmision);
         QCOMPARE(srv->comandos(), QStringList());
 
         dialogos->respuestas.enqueue(ServicioDialogos::Si);
