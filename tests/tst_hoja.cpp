@@ -650,18 +650,47 @@ private slots:
         QCOMPARE(libro.texto(2, 10), QStringLiteral("1,250.50"));
         QCOMPARE(libro.texto(2, 11), QStringLiteral("250.00"));
         QCOMPARE(libro.real(2, 12), 1000.0);
-        QFile::remove(archivo);
+        // The workbooks made for the spreadsheet application go when the program ends.
+        QString otro;
+        QVERIFY(AbrirEnHojaCalculo(TablaDeTexto(QStringLiteral("A\n1\n")), &otro));
+        QVERIFY(QFile::exists(archivo) && QFile::exists(otro));
+        QuitarLibrosTemporales();
+        QVERIFY(!QFile::exists(archivo));
+        QVERIFY(!QFile::exists(otro));
     }
 
+    // A desktop with nothing to open a workbook: asked whether to save it where the operator
+    // chooses; the temporary workbook does not stay behind either way.
     void aplicacionDeHojasNoAbre()
     {
         DialogosPrueba dialogos;
         dialogos.documentoAbre = false;
+        dialogos.respuestas.enqueue(ServicioDialogos::No);
         QString archivo;
-        QVERIFY(!AbrirEnHojaCalculo(TablaDeTexto(QStringLiteral("A\n1\n")), &archivo));
+        const TablaHoja bloque = TablaDeTexto(QStringLiteral("Cliente\tSaldo\n00012\t1,250.50\n"));
+        QVERIFY(!AbrirEnHojaCalculo(bloque, &archivo, QStringLiteral("Saldo por Antiguedad")));
+        QCOMPARE(dialogos.mensajes().size(), 1);
         QCOMPARE(dialogos.ultimoTitulo(), QStringLiteral("Error"));
-        QVERIFY(dialogos.ultimoMensaje().contains(QDir::toNativeSeparators(archivo)));
-        QFile::remove(archivo);
+        QVERIFY(dialogos.ultimoMensaje().startsWith(QStringLiteral("No se pudo abrir el libro")));
+        QCOMPARE(dialogos.mensajes()[0].botones, int(ServicioDialogos::Si | ServicioDialogos::No));
+        QVERIFY(!QFile::exists(archivo));
+
+        dialogos.limpiar();
+        dialogos.respuestas.enqueue(ServicioDialogos::Si);
+        dialogos.archivos.enqueue(ruta(QStringLiteral("saldos")));
+        QVERIFY(AbrirEnHojaCalculo(bloque, &archivo, QStringLiteral("Saldo por Antiguedad")));
+        QVERIFY(!QFile::exists(archivo));
+        QCOMPARE(dialogos.llamadas.value(2).tipo, QStringLiteral("guardar"));
+        QCOMPARE(dialogos.llamadas.value(2).extra, QStringLiteral("Saldo por Antiguedad"));
+        LibroXlsx libro(ruta(QStringLiteral("saldos.xlsx")));
+        QCOMPARE(libro.texto(2, 1), QStringLiteral("00012"));
+        QCOMPARE(libro.real(2, 2), 1250.5);
+        QCOMPARE(dialogos.ultimoTitulo(), QStringLiteral("Info"));
+
+        // Saving cancelled: nothing anywhere.
+        dialogos.limpiar();
+        QVERIFY(!AbrirEnHojaCalculo(bloque, &archivo));
+        QVERIFY(!QFile::exists(archivo));
     }
 
     void escrituraFallida()
