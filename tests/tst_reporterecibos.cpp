@@ -375,16 +375,19 @@ private slots:
         QVERIFY(totales >= 3);
     }
 
-    // "Detallado Multimoneda" prints nothing and says nothing.
+    // "Detallado Multimoneda" prints nothing and says why.
     void multimonedaNoSeImprime()
     {
         frmRep_Recibos* f = abrir();
         marzo(f, 3);
         QCOMPARE(f->Tipo->tag(), QStringLiteral("4"));
         srv->limpiarComandos();
+        dialogos->limpiar();
         QTest::mouseClick(f->cImprimir, Qt::LeftButton);
         QVERIFY(srv->comandosCon(QStringLiteral("zevRepRecibos")).isEmpty());
-        QVERIFY(dialogos->llamadas.isEmpty());
+        QCOMPARE(dialogos->mensajes().size(), 1);
+        QCOMPARE(dialogos->ultimoTitulo(), QStringLiteral("Error"));
+        QCOMPARE(dialogos->ultimoMensaje(), QStringLiteral("El reporte \"Detallado Multimoneda\" solo se exporta a Excel: presione Excel."));
         QVERIFY(!VentanaVisible<Motor::VistaPrevia>());
     }
 
