@@ -12,6 +12,7 @@
 // bench_antiguedad's subject. COBROS_BENCH_ESCALA=0.1 runs on a tenth of the company.
 #include "BasesDirectas.h"
 #include "EmpresaGrande.h"
+#include "ReporteAntiguedad.h"
 
 #include "app/AppState.h"
 #include "data/DbGateway.h"
@@ -38,27 +39,12 @@ namespace {
 
 constexpr int Vueltas = 3;   // each figure is the best of this many runs, taken in turns
 
-QString Comando(const QString& exporta)
-{
-    return QStringLiteral("EXEC zevAntiguedad @FECHA='%1',@CLIENTE_INICIAL='',@CLIENTE_FINAL='',@MONEDA='GTQ',@REPORTE=3,"
-                          "@JURIDICO=0,@OPSELECT='C',@D0=1,@D30=1,@D60=1,@D90=1,@D120=1,@Exporta='%2',@TipoReporte=1,@Interno=1")
-        .arg(EmpresaGrande::Corte().toString(QStringLiteral("yyyy-MM-dd")), exporta);
-}
+QString Comando(const QString& exporta) { return ComandoAntiguedad(exporta); }
 
 std::shared_ptr<Informe> Reporte(QSharedPointer<const TablaDatos> datos)
 {
-    std::shared_ptr<Informe> inf = arRep_Antiguedad();
+    std::shared_ptr<Informe> inf = ReporteAntiguedad();
     inf->dcRepo.tabla = datos;
-    const QString corte = EmpresaGrande::Corte().toString(QStringLiteral("dd-MMM-yyyy")).toUpper();
-    inf->fijarTexto(QStringLiteral("Opciones"), QStringLiteral("Opciones: [Saldo Corriente] [Saldo a Favor] [0] [30] [60] [90] [120] "));
-    inf->fijarTexto(QStringLiteral("NomCorp"), QStringLiteral("Distribuidora de Prueba, S.A."));
-    inf->fijarTexto(QStringLiteral("lTipo"), QStringLiteral("MONEDA:   GTQ-Quetzales"));
-    inf->fijarTexto(QStringLiteral("lRangos"), QStringLiteral("AL: ") + corte);
-    inf->fijarTexto(QStringLiteral("lTotal"), QStringLiteral("GRAN TOTAL AL ") + corte);
-    inf->fijarTexto(QStringLiteral("lUsuario"), QStringLiteral("gerente"));
-    QImage logo(120, 100, QImage::Format_RGB32);
-    logo.fill(QColor(20, 60, 160));
-    inf->fijarImagen(QStringLiteral("LogCorp"), logo);
     return inf;
 }
 

@@ -44,6 +44,17 @@ bool EsPatronFecha(const QString& patron)
     return false;
 }
 
+// A date format whose day comes before its month ("dd-mm-yyyy", "Short Date" where the
+// workstation writes the day first): its texts are read day first.
+bool DiaAntesQueMes(QString patron)
+{
+    if (patron.compare(QLatin1String("Short Date"), Qt::CaseInsensitive) == 0)
+        patron = QLocale().dateFormat(QLocale::ShortFormat);
+    const qsizetype d = patron.indexOf(QLatin1Char('d'), 0, Qt::CaseInsensitive);
+    const qsizetype m = patron.indexOf(QLatin1Char('m'), 0, Qt::CaseInsensitive);
+    return d >= 0 && m >= 0 && d < m;
+}
+
 // A literal character of a spreadsheet format, quoted unless the format language takes it as is.
 QString Literal(QChar c)
 {
@@ -110,6 +121,7 @@ struct Columna {
     lxw_format* formato = nullptr;
     bool texto = false;        // "@": everything as text
     bool fecha = false;        // a date format
+    bool diaMes = false;       // a date format with the day before the month number
     QString patron;
 };
 
@@ -283,6 +295,155 @@ bool NumeroDeTexto(const QString& texto, double& numero)
 
 namespace {
 
+// Reads an unsigned number of 1 to `maximo` digits at `i`; -1 when there is none.
+int LeerCifras(QStringView t, qsizetype& i, int minimo, int maximo)
+{
+    int v = 0, n = 0;
+    while (i < t.size() && n < maximo && t[i].unicode() >= u'0' && t[i].unicode() <= u'9') {
+        v = v * 10 + (t[i].unicode() - u'0');
+        ++i, ++n;
+    }
+    return n >= minimo && (i >= t.size() || !t[i].isDigit()) ? v : -1;
+}
+
+// The month (1..12) a name stands for: the English abbreviation, or the workstation's
+// abbreviation or full name; 0 when none.
+int MesDeNombre(QStringView nombre)
+{
+    static const char* const ingles[] = {"jan", "feb", "mar", "apr", "may", "jun",
+                                         "jul", "aug", "sep", "oct", "nov", "dec"};
+    QString n = nombre.toString().toLower();
+    n.remove(QLatin1Char('.'));
+    for (int m = 0; m < 12; ++m)
+        if (n == QLatin1String(ingles[m]))
+            return m + 1;
+    // The workstation's names, read again only when its language changes.
+    thread_local QString idioma;
+    thread_local QStringList nombres;
+    const QLocale local;
+    if (idioma != local.name() || nombres.isEmpty()) {
+        idioma = local.name();
+        nombres.clear();
+        for (int m = 1; m <= 12; ++m) {
+            QString largo = local.monthName(m, QLocale::LongFormat).toLower();
+            largo.remove(QLatin1Char('.'));
+            nombres << AbreviaturaMes(m).toLower() << largo;
+        }
+    }
+    const qsizetype i = nombres.indexOf(n);
+    return i < 0 ? 0 : int(i / 2) + 1;
+}
+
+// The time of day after a date: " 13:45", " 13:45:10", "T13:45:10.123", " 01:45:10 PM".
+bool LeerHora(QStringView t, qsizetype i, QTime& hora)
+{
+    if (i >= t.size()) {
+        hora = QTime(0, 0);
+        return true;
+    }
+    if (t[i] != QLatin1Char(' ') && t[i] != QLatin1Char('T'))
+        return false;
+    ++i;
+    const int h = LeerCifras(t, i, 1, 2);
+    if (h < 0 || i >= t.size() || t[i] != QLatin1Char(':'))
+        return false;
+    ++i;
+    const int mi = LeerCifras(t, i, 2, 2);
+    int s = 0, ms = 0;
+    if (mi < 0)
+        return false;
+    if (i < t.size() && t[i] == QLatin1Char(':')) {
+        ++i;
+        s = LeerCifras(t, i, 2, 2);
+        if (s < 0)
+            return false;
+        if (i < t.size() && t[i] == QLatin1Char('.')) {
+            ++i;
+            const qsizetype desde = i;
+            ms = LeerCifras(t, i, 1, 3);
+            if (ms < 0)
+                return false;
+            for (qsizetype k = i - desde; k < 3; ++k)
+                ms *= 10;
+        }
+    }
+    int hora24 = h;
+    const QStringView resto = t.mid(i).trimmed();
+    if (!resto.isEmpty()) {
+        QString marca = resto.toString().toLower();
+        marca.remove(QLatin1Char('.'));
+        marca.remove(QLatin1Char(' '));
+        const bool am = marca == QLatin1String("am") || marca == QLocale().amText().toLower().remove(QLatin1Char('.')).remove(QLatin1Char(' '));
+        const bool pm = marca == QLatin1String("pm") || marca == QLocale().pmText().toLower().remove(QLatin1Char('.')).remove(QLatin1Char(' '));
+        if ((!am && !pm) || h < 1 || h > 12)
+            return false;
+        hora24 = h % 12 + (pm ? 12 : 0);
+    }
+    hora = QTime(hora24, mi, s, ms);
+    return hora.isValid();
+}
+
+} // namespace
+
+bool FechaDeCelda(const QString& texto, bool diaMes, QDateTime& fecha)
+{
+    const QStringView t = QStringView(texto).trimmed();
+    // Quick refusal of what cannot be a date: most texts of a sheet.
+    if (t.size() < 8 || t.size() > 40 || !t[0].isDigit())
+        return false;
+    qsizetype i = 0;
+    QDate dia;
+    const int primero = LeerCifras(t, i, 1, 4);
+    if (primero < 0 || i >= t.size())
+        return false;
+    const QChar separador = t[i];
+    if (i == 4 && separador == QLatin1Char('-')) {
+        // yyyy-MM-dd
+        ++i;
+        const int mes = LeerCifras(t, i, 2, 2);
+        if (mes < 0 || i >= t.size() || t[i] != QLatin1Char('-'))
+            return false;
+        ++i;
+        const int d = LeerCifras(t, i, 2, 2);
+        if (d < 0)
+            return false;
+        dia = QDate(primero, mes, d);
+    } else if (i <= 2 && (separador == QLatin1Char('-') || separador == QLatin1Char('/') || separador == QLatin1Char(' '))) {
+        // Day, month and year.
+        ++i;
+        int mes = -1;
+        if (i < t.size() && t[i].isLetter()) {
+            const qsizetype desde = i;
+            while (i < t.size() && (t[i].isLetter() || t[i] == QLatin1Char('.')))
+                ++i;
+            mes = MesDeNombre(t.mid(desde, i - desde));
+            if (mes == 0)
+                return false;
+        } else if (diaMes) {
+            mes = LeerCifras(t, i, 1, 2);
+        }
+        if (mes < 0 || i >= t.size() || t[i] != separador)
+            return false;
+        ++i;
+        const qsizetype desde = i;
+        int anio = LeerCifras(t, i, 2, 4);
+        if (anio < 0 || i - desde == 3)
+            return false;
+        if (i - desde == 2)
+            anio += anio < 70 ? 2000 : 1900;
+        dia = QDate(anio, mes, primero);
+    } else {
+        return false;
+    }
+    QTime hora;
+    if (!dia.isValid() || !LeerHora(t, i, hora))
+        return false;
+    fecha = QDateTime(dia, hora);
+    return true;
+}
+
+namespace {
+
 // The data rows of a table of values.
 class FilasDeTabla : public CeldasHoja {
 public:
@@ -369,6 +530,7 @@ bool EscribirLibro(const QString& ruta, const TablaHoja& tabla, const CeldasHoja
                 continue;
             col.texto = col.patron == QLatin1String("@");
             col.fecha = !col.texto && EsPatronFecha(col.patron);
+            col.diaMes = col.fecha && DiaAntesQueMes(col.patron);
             col.formato = formato(FormatoExcel(col.patron));
         }
 
@@ -383,15 +545,28 @@ bool EscribirLibro(const QString& ruta, const TablaHoja& tabla, const CeldasHoja
             *fin = '\0';
             return worksheet_write_string(hoja, f, c, utf8.constData(), formato);
         };
-        // A text that reads as a number is a number, except in a text column.
+        auto escribirFecha = [&](lxw_row_t f, lxw_col_t c, const QDateTime& dt) {
+            const Columna& col = cols[c];
+            lxw_format* fmt = col.fecha ? col.formato
+                              : dt.time() == QTime(0, 0) ? formatoFecha
+                                                         : formatoFechaHora;
+            return worksheet_write_number(hoja, f, c, SerieDeFecha(dt), fmt);
+        };
+        // A text that reads as a number is a number, and one that reads as a date a date, except
+        // in a text column.
         auto escribirTexto = [&](lxw_row_t f, lxw_col_t c, const QString& t) -> lxw_error {
             if (t.isEmpty())
                 return LXW_NO_ERROR;
             const Columna& col = cols[c];
+            if (col.texto)
+                return texto(f, c, t, col.formato);
             double d = 0;
-            if (!col.texto && NumeroDeTexto(t, d))
+            if (NumeroDeTexto(t, d))
                 return worksheet_write_number(hoja, f, c, d, col.formato);
-            return texto(f, c, t, col.texto ? col.formato : nullptr);
+            QDateTime dt;
+            if (FechaDeCelda(t, col.diaMes, dt))
+                return escribirFecha(f, c, dt);
+            return texto(f, c, t, nullptr);
         };
         auto escribir = [&](lxw_row_t f, lxw_col_t c, const QVariant& v) -> lxw_error {
             const Columna& col = cols[c];
@@ -422,10 +597,7 @@ bool EscribirLibro(const QString& ruta, const TablaHoja& tabla, const CeldasHoja
                     return LXW_NO_ERROR;
                 if (col.texto)
                     return texto(f, c, Formato(dt, QStringLiteral("dd-MMM-yyyy")), col.formato);
-                lxw_format* fmt = col.fecha ? col.formato
-                                  : dt.time() == QTime(0, 0) ? formatoFecha
-                                                             : formatoFechaHora;
-                return worksheet_write_number(hoja, f, c, SerieDeFecha(dt), fmt);
+                return escribirFecha(f, c, dt);
             }
             case QMetaType::QByteArray:
                 return LXW_NO_ERROR;

@@ -5,8 +5,12 @@
 // Cells become spreadsheet values this way: numbers stay numbers, dates become dates, Null and
 // empty text stay blank; a text that reads whole as a number ("1,250.50", "-3", "0.75") becomes a
 // number, except in a column formatted as text ("@") and except texts that a number would change:
-// leading zeros ("00125") or more than fifteen significant digits. Everything else is text.
+// leading zeros ("00125") or more than fifteen significant digits. A text that reads whole as a
+// date (FechaDeCelda) becomes a date, except in a text column. Everything else is text.
+// Dates are shown "dd-mmm-yyyy" ("dd-mmm-yyyy hh:mm:ss" with a time of day) unless their column
+// has a date format of its own.
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -46,6 +50,12 @@ QString FormatoExcel(const QString& patron);
 
 // The number a text reads as under the rule above; false when it stays text.
 bool NumeroDeTexto(const QString& texto, double& numero);
+
+// The date a text reads as: "2023-12-20", "2023-12-20T13:45:10.000", "2023-12-20 13:45:10", or
+// day, month name and year ("20-DEC-2023", "20-dic-2023 01:45:10 PM": English abbreviations and
+// the workstation's month names); with `diaMes` (a column whose date format puts the day before
+// the month) also "20-12-2023" and "20/12/2023". False when it is not a date.
+bool FechaDeCelda(const QString& texto, bool diaMes, QDateTime& fecha);
 
 // Writes the table as the only worksheet of a new workbook. An existing file at `ruta` is
 // replaced only once the whole workbook is written. False with the failure's description.

@@ -191,6 +191,32 @@ int ColumnaDeReferencia(QByteArrayView ref)
     return i > 0 ? col : 0;
 }
 
+// A number format that shows dates or times: its first section has date or time codes outside
+// its quoted texts and brackets.
+bool CodigoDeFecha(const QString& codigo)
+{
+    if (codigo == QLatin1String("Short Date"))
+        return true;
+    bool comillas = false, corchete = false;
+    for (QChar c : codigo) {
+        if (c == QLatin1Char('"'))
+            comillas = !comillas;
+        else if (!comillas && c == QLatin1Char('['))
+            corchete = true;
+        else if (corchete && c == QLatin1Char(']'))
+            corchete = false;
+        else if (!comillas && !corchete && c == QLatin1Char(';'))
+            return false;
+        else if (!comillas && !corchete) {
+            const QChar l = c.toLower();
+            if (l == QLatin1Char('d') || l == QLatin1Char('m') || l == QLatin1Char('y') || l == QLatin1Char('h') ||
+                l == QLatin1Char('s'))
+                return codigo.compare(QLatin1String("General"), Qt::CaseInsensitive) != 0;
+        }
+    }
+    return false;
+}
+
 // A text that reads as a number: blanks around and thousands separators ignored.
 bool NumeroLeido(const QString& texto, double& v)
 {
@@ -669,6 +695,29 @@ qint64 LibroXlsx::entero(int fila, int columna)
 }
 
 double LibroXlsx::real(int fila, int columna) { return d_->numero(fila, columna); }
+
+QDateTime LibroXlsx::fecha(int fila, int columna)
+{
+    const Celda* c = d_->celda(fila, columna);
+    if (c && c->tipo == 'd') {
+        const QDateTime dt = QDateTime::fromString(QString::fromUtf8(c->valor), Qt::ISODateWithMs);
+        if (dt.isValid())
+            return dt;
+    }
+    if (c && c->tipo == 'n' && CodigoDeFecha(d_->formatos.value(c->estilo))) {
+        double v = 0;
+        if (NumeroDeBytes(c->valor, v))
+            return FechaDeSerie(v);
+    }
+    throw ErrorHoja(QStringLiteral("La celda %1 debe contener una fecha y contiene «%2».")
+                        .arg(ReferenciaCelda(fila, columna), c ? d_->texto(fila, columna) : QString()));
+}
+
+QString LibroXlsx::formato(int fila, int columna)
+{
+    const Celda* c = d_->celda(fila, columna);
+    return c ? d_->formatos.value(c->estilo) : QString();
+}
 
 bool LibroXlsx::vacia(int fila, int columna)
 {

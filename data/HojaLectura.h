@@ -6,6 +6,7 @@
 
 #include "data/HojaCalculo.h"
 
+#include <QDateTime>
 #include <QString>
 #include <memory>
 
@@ -28,6 +29,11 @@ public:
     qint64 entero(int fila, int columna);
     double real(int fila, int columna);
     bool vacia(int fila, int columna);
+    // The cell as a date: a number shown with a date format, or a date cell. Anything else (a
+    // text, even one that looks like a date) is an ErrorHoja naming the cell.
+    QDateTime fecha(int fila, int columna);
+    // The number format the cell is shown with ("dd-mmm-yyyy"; empty for the general format).
+    QString formato(int fila, int columna);
 
 private:
     struct Datos;

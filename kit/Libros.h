@@ -12,6 +12,14 @@ class QWidget;
 QString PedirArchivoLibro(QWidget* padre, const QString& nombrePropuesto);
 
 // Writes the block to a new workbook in the temporary folder and opens it with the desktop's
-// spreadsheet application. On failure the reason is shown and false returned. The path of the
-// workbook written goes to `ruta`.
-bool AbrirEnHojaCalculo(const TablaHoja& bloque, QString* ruta = nullptr);
+// spreadsheet application. The path of the workbook written goes to `ruta`; it is removed when
+// the program ends (QuitarLibrosTemporales). When the desktop has no program to open it, the
+// operator is asked whether to save the workbook where he chooses (`nombrePropuesto` offered),
+// and the temporary one is removed at once. False when the workbook was neither opened nor saved
+// (the reason has been shown).
+bool AbrirEnHojaCalculo(const TablaHoja& bloque, QString* ruta = nullptr,
+                        const QString& nombrePropuesto = QStringLiteral("Libro"));
+
+// Removes the workbooks written for the spreadsheet application during this run; done by itself
+// when the program ends.
+void QuitarLibrosTemporales();

@@ -127,30 +127,42 @@ void Detalle(Motor::Informe& informe, const QList<Columna>& columnas)
     LineasAlternas(informe);
 }
 
-// The sums of the amount columns at `arriba`, named with `prefijo` and the column, a rule over
-// them.
+// The sums of the amount columns from `arriba`, named with `prefijo` and the column, a rule over
+// them. A total is wider than its column's lines, so the totals take two lines, the last column's
+// on the lower one and the others alternating up and down: each ends under its column and has
+// the column to its left as room as well, so that it prints at the lines' size.
 void Sumas(Motor::Banda& banda, const QList<Columna>& columnas, qreal arriba, Motor::Ambito ambito, const QString& prefijo)
 {
+    QList<Columna> montos;
+    for (const Columna& c : columnas)
+        if (EsMonto(c))
+            montos << c;
     qreal desde = Ancho;
     qreal hasta = 0;
-    for (const Columna& c : columnas)
-        if (EsMonto(c)) {
-            Motor::Elemento& s = banda.suma(QString::fromLatin1(c.campo), QRectF(c.izquierda, arriba, c.ancho, AltoLinea), Montos, ambito);
-            s.nombre = prefijo + QString::fromLatin1(c.campo);
-            s.negrita = true;
-            s.tamano = LetraTotales;
-            desde = std::min(desde, c.izquierda);
-            hasta = std::max(hasta, c.izquierda + c.ancho);
-        }
+    for (int k = 0; k < montos.size(); ++k) {
+        const Columna& c = montos[k];
+        const qreal izquierda = k > 0 ? montos[k - 1].izquierda : std::max<qreal>(0, c.izquierda - c.ancho);
+        const qreal linea = (montos.size() - 1 - k) % 2 == 0 ? 1 : 0;
+        const QRectF caja(izquierda, arriba + linea * AltoLinea, c.izquierda + c.ancho - izquierda, AltoLinea);
+        Motor::Elemento& s = banda.suma(QString::fromLatin1(c.campo), caja, Montos, ambito);
+        s.nombre = prefijo + QString::fromLatin1(c.campo);
+        s.negrita = true;
+        s.tamano = LetraTotales;
+        desde = std::min(desde, c.izquierda);
+        hasta = std::max(hasta, c.izquierda + c.ancho);
+    }
     banda.linea(QRectF(desde, arriba - 2, hasta - desde, 0));
     MontosCompletos(banda);
 }
+
+// The height of a band whose totals start at `arriba`: their two lines and a little room.
+constexpr qreal AltoTotales(qreal arriba) { return arriba + 2 * AltoLinea + 2; }
 
 // The grand totals at the end of the report.
 void TotalesGenerales(Motor::Informe& informe, const QList<Columna>& columnas)
 {
     Motor::Banda& pie = informe.pieInforme;
-    pie.alto = 20;
+    pie.alto = AltoTotales(5);
     Sumas(pie, columnas, 5, Motor::Ambito::Informe, QStringLiteral("t"));
 }
 
@@ -171,7 +183,8 @@ std::shared_ptr<Motor::Informe> arRecibos01()
     };
     std::shared_ptr<Motor::Informe> informe = Recibos("arRecibos01", 48);
 
-    Motor::Grupo& series = informe->agregarGrupo(QStringLiteral("SERIE"), QStringLiteral("ghSeries"), 18, QStringLiteral("gfSeries"), 18);
+    Motor::Grupo& series =
+        informe->agregarGrupo(QStringLiteral("SERIE"), QStringLiteral("ghSeries"), 18, QStringLiteral("gfSeries"), AltoTotales(3));
     series.encabezado.repetir = true;
     Titulos(series.encabezado, columnas, 3);
     Detalle(*informe, columnas);
@@ -199,7 +212,8 @@ std::shared_ptr<Motor::Informe> arRecibos02()
     };
     std::shared_ptr<Motor::Informe> informe = Recibos("arRecibos02", 48);
 
-    Motor::Grupo& fechas = informe->agregarGrupo(QStringLiteral("Fecha"), QStringLiteral("ghSeries"), 18, QStringLiteral("gfSeries"), 18);
+    Motor::Grupo& fechas =
+        informe->agregarGrupo(QStringLiteral("Fecha"), QStringLiteral("ghSeries"), 18, QStringLiteral("gfSeries"), AltoTotales(3));
     fechas.encabezado.repetir = true;
     Titulos(fechas.encabezado, columnas, 3);
     Detalle(*informe, columnas);

@@ -59,7 +59,7 @@ std::shared_ptr<Motor::Informe> arRep_CobrosConfirmados()
     detalle.alto = 13;
     detalle.campo(QStringLiteral("FECHA"), QRectF(0, 0, 120, 13), QStringLiteral("dd-MMM-yyyy HH:MM:SS AMPM"));
     detalle.campo(QStringLiteral("IDUSUARIO"), QRectF(122, 0, 70, 13));
-    detalle.campo(QStringLiteral("NOTAS"), QRectF(194, 0, 266, 13));
+    detalle.campo(QStringLiteral("NOTAS"), QRectF(194, 0, 266, 13)).ajustar = true;
     detalle.campo(QStringLiteral("MONTO"), QRectF(462, 0, 78, 13), Montos).alineacion = Derecha;
     LineasAlternas(*informe);
 
@@ -102,7 +102,7 @@ std::shared_ptr<Motor::Informe> arRep_Llamadas()
     Motor::Elemento& codigo = detalle.campo(QStringLiteral("RESULTADO"), QRectF(524, 1, 16, 13));
     codigo.nombre = QStringLiteral("Res");
     codigo.visible = false;
-    detalle.campo(QStringLiteral("Notas"), QRectF(12, 14, 528, 13));
+    detalle.campo(QStringLiteral("Notas"), QRectF(12, 14, 528, 13)).ajustar = true;
     detalle.alImprimir.append([](Motor::Banda& b, const Motor::Fila&) {
         b.fijarTexto(QStringLiteral("Resultado"), ResultadoDeLlamada(b.texto(QStringLiteral("Res"))));
     });
@@ -139,6 +139,9 @@ std::shared_ptr<Motor::Informe> arRep_RutaMensajeros()
         if (monto) {
             t.alineacion = Derecha;
             e.alineacion = Derecha;
+        } else {
+            // Names, addresses and notes go on in further lines rather than being cut.
+            e.ajustar = true;
         }
     }
     cabeza.linea(QRectF(0, 16, ancho, 0));

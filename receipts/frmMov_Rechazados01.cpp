@@ -7,6 +7,7 @@
 #include "kit/Grilla.h"
 #include "kit/Operacion.h"
 #include "kit/Pantallas.h"
+#include "kit/RutinasPantalla.h"
 #include "kit/zConsultas.h"
 #include "receipts/frmMov_Rechazados02.h"
 
@@ -56,7 +57,7 @@ frmMov_Rechazados01::frmMov_Rechazados01(QWidget* parent) : QWidget(parent, Qt::
                                QStringLiteral("Fecha"), QStringLiteral("Banco"), QStringLiteral("Numero"), QStringLiteral("Moneda"),
                                QStringLiteral("Monto")});
     vsData->setColumnaOculta(Col::Id, true);
-    vsData->setFormatoColumna(Col::Fecha, QStringLiteral("Short Date"));
+    vsData->setFormatoColumna(Col::Fecha, QStringLiteral("dd-MMM-yyyy"));
     vsData->setFormatoColumna(Col::Monto, QStringLiteral("#,###.##"));
 
     auto* cliente = new QHBoxLayout;
@@ -131,10 +132,18 @@ void frmMov_Rechazados01::buscarCliente()
 
 void frmMov_Rechazados01::getRechazados()
 {
+    // Without a client there is nothing to list: said so rather than asking the server for the
+    // cheques of no one.
+    if (IdCliente->property("tag").toString().trimmed().isEmpty()) {
+        vsData->limpiar();
+        MensajeError(QStringLiteral("Seleccione primero un cliente: F1 o doble click en el cliente, luego Buscar."));
+        IdCliente->setFocus();
+        return;
+    }
     const QString cliente = Sql::Texto(IdCliente->property("tag").toString());
     const QList<CampoGrilla> campos{Campo::Texto(1, "IdTabla"),   Campo::Texto(2, "CXC_TRANSACCION"),
                                     Campo::Texto(3, "DESCRIPCION"), Campo::Texto(4, "NUMERO"),
-                                    Campo::Valor(5, "FECHA", QStringLiteral("Short Date")), Campo::Texto(6, "BANCO"),
+                                    Campo::Valor(5, "FECHA", QStringLiteral("dd-MMM-yyyy")), Campo::Texto(6, "BANCO"),
                                     Campo::Texto(7, "NUMERO_EX"),  Campo::Texto(8, "MONEDA"),
                                     Campo::Numero(9, "VALOR", QStringLiteral("#,###.##"))};
     vsData->limpiar();

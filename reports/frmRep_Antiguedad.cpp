@@ -370,5 +370,5 @@ void frmRep_Antiguedad::abrirResumen()
         TablaDeTexto(vsData->copiarBloque(0, 1, vsData->filas() - 1, std::max(1, vsData->columnas() - 1)));
     vsData->limpiar();
     setEnabled(true);
-    AbrirEnHojaCalculo(bloque);
+    AbrirEnHojaCalculo(bloque, nullptr, QStringLiteral("Saldo por Antiguedad"));
 }

@@ -180,7 +180,7 @@ void frmRep_DetalleMovimientos::Excel()
             bloque.setFormato(c, QStringLiteral("#,##0.00"));
     }
     // A workbook that cannot be written or opened has been shown.
-    AbrirEnHojaCalculo(bloque);
+    AbrirEnHojaCalculo(bloque, nullptr, QStringLiteral("Detalle de Movimientos"));
 
     vsData->setFilas(1);
 }

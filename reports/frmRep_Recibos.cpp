@@ -150,8 +150,11 @@ void frmRep_Recibos::Imprimir()
         informe = arRecibos02();
     else if (tipo == QLatin1String("3"))
         informe = arRecibos03();
-    else
-        return;   // every currency goes only to a workbook
+    else {
+        // Every currency goes only to a workbook: said so rather than doing nothing.
+        MensajeError(QStringLiteral("El reporte \"%1\" solo se exporta a Excel: presione Excel.").arg(Tipo->texto()));
+        return;
+    }
     const AppState& app = App();
     informe->dcRepo.cadenaConexion = app.CadenaConexion;
     informe->dcRepo.comando = comando();

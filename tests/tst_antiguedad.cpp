@@ -646,9 +646,13 @@ private slots:
         // No spreadsheet application to open it: said so, the screen usable.
         dialogos->limpiar();
         dialogos->documentoAbre = false;
+        QTemporaryDir elegida;
+        dialogos->archivos.enqueue(elegida.filePath(QStringLiteral("resumen")));
         QTest::mouseClick(f->cExcel, Qt::LeftButton);
-        QCOMPARE(dialogos->ultimoTitulo(), QStringLiteral("Error"));
-        QFile::remove(dialogos->llamadas.value(0).texto);
+        QCOMPARE(dialogos->mensajes().value(0).titulo, QStringLiteral("Error"));
+        // Saved where the operator chose instead; no temporary workbook left behind.
+        QVERIFY(!QFile::exists(dialogos->llamadas.value(0).texto));
+        QCOMPARE(LibroXlsx(elegida.filePath(QStringLiteral("resumen.xlsx"))).texto(2, 2), QStringLiteral("TIENDA LA ESQUINA"));
         QVERIFY(f->isEnabled());
     }
 

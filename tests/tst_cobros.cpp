@@ -19,6 +19,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -295,6 +297,44 @@ private slots:
         QCOMPARE(srv->comandosCon(QStringLiteral("zevSetClientes")).size(), 1);
         QVERIFY(srv->comandosCon(QStringLiteral("zevSetClientes")).value(0).contains(QLatin1String("@NOTAS='Pagara el viernes'")));
         QTRY_COMPARE(d->lvData->topLevelItemCount(), 2);
+    }
+
+    // A long note on the messenger's route goes on in further lines inside its column, broken
+    // between words, the next client below it; none of it is lost.
+    void notasLargasEnLaRuta()
+    {
+        const QString nota = QStringLiteral("El encargado no estaba, la señora de caja dice que dejó el cheque firmado con el "
+                                            "guardia de la entrada y que si no lo encuentran pagará el viernes sin falta");
+        srv->empresa(QStringLiteral("UPDATE LLAMADAS SET Notas = '%1' WHERE IdCliente = '00001'").arg(nota));
+        auto* mensajeros = abrir<frmRep_RutaMensajeros>();
+        mensajeros->tFecha->setDate(QDate(2026, 12, 7));
+        mensajeros->cbMensajero->setCurrentIndex(1);
+        QTest::mouseClick(mensajeros->btImprimir, Qt::LeftButton);
+        auto* vista = VentanaVisible<Motor::VistaPrevia>();
+        QVERIFY(vista);
+        QTRY_VERIFY(vista->documento().completo);
+        const Motor::Documento& d = vista->documento();
+        const QList<Motor::ItemPagina> lineas = d.items(0, QStringLiteral("NOTAS"));
+        QVERIFY2(lineas.size() >= 3, qPrintable(QString::number(lineas.size())));
+        QStringList textos;
+        QImage puntos(1, 1, QImage::Format_RGB32);
+        puntos.setDotsPerMeterX(qRound(72 / 0.0254));
+        puntos.setDotsPerMeterY(qRound(72 / 0.0254));
+        qreal abajo = 0;
+        for (const Motor::ItemPagina& l : lineas) {
+            textos << l.texto;
+            const QFontMetricsF m(Motor::FuenteInforme(&puntos, l.tamano, l.negrita), &puntos);
+            QVERIFY2(m.horizontalAdvance(l.texto) <= l.caja.width(), qPrintable(l.texto));
+            QVERIFY(l.caja.top() > abajo - l.caja.height());
+            abajo = l.caja.bottom();
+        }
+        QCOMPARE(textos.join(QLatin1Char(' ')), nota);
+        QVERIFY(textos.last().endsWith(QStringLiteral("pagará el viernes sin falta")));
+        // The row's band holds every line: its background reaches the last one.
+        for (const Motor::ItemPagina& it : d.paginas[0].items)
+            if (it.tipo == Motor::ItemPagina::Tipo::Fondo && it.caja.top() <= lineas.first().caja.top() + 0.1 &&
+                it.caja.bottom() >= lineas.first().caja.bottom() - 0.1)
+                QVERIFY(it.caja.bottom() >= lineas.last().caja.center().y());
     }
 
     // The three reports: their commands (the currency without its blanks, messenger 0 for the

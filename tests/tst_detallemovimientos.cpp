@@ -319,14 +319,18 @@ private slots:
         srv->limpiarComandos();
         QTest::mouseClick(f->cExcel, Qt::LeftButton);
         QCOMPARE(dialogos->mensajes().size(), 1);
-        QCOMPARE(dialogos->ultimoTitulo(), QStringLiteral("Error"));
+        QCOMPARE(dialogos->mensajes().value(0).titulo, QStringLiteral("Error"));
         if (falla == QLatin1String("comando"))
             QVERIFY2(dialogos->ultimoMensaje().contains(QLatin1String("CXC_DOCUMENTOS"), Qt::CaseInsensitive),
                      qPrintable(dialogos->ultimoMensaje()));
         if (falla == QLatin1String("hoja")) {
-            // Asked to open, which failed.
-            QCOMPARE(dialogos->llamadas.size(), 2);
+            // Asked to open, which failed: offered to save it elsewhere (cancelled here), the
+            // temporary workbook gone.
+            QCOMPARE(dialogos->llamadas.size(), 3);
             QVERIFY(dialogos->ultimoMensaje().contains(QLatin1String("No se pudo abrir el libro")));
+            QCOMPARE(dialogos->llamadas.value(2).tipo, QStringLiteral("guardar"));
+            QCOMPARE(dialogos->llamadas.value(2).extra, QStringLiteral("Detalle de Movimientos"));
+            QVERIFY(!QFile::exists(dialogos->llamadas.value(0).texto));
         } else {
             QCOMPARE(abiertos(), QStringList{});
         }

@@ -4,6 +4,7 @@
 #include "Pruebas.h"
 #include "ServidorPrueba.h"
 #include "app/AppState.h"
+#include "data/Formato.h"
 #include "data/HojaLectura.h"
 #include "kit/ComboMultiple.h"
 #include "kit/Controles.h"
@@ -306,6 +307,25 @@ private slots:
         QCOMPARE(libro.texto(3, 1 + colSaldo), QStringLiteral("60.00"));
         QCOMPARE(libro.texto(4, 1 + colSaldo), ultimo);
         QCOMPARE(f->vsData->formatoColumna(colSaldo), QStringLiteral("##,##0.00"));
+        // The dates are date cells shown day, month's name and year, not texts.
+        auto columna = [&](const QString& encabezado) {
+            for (int c = 1; c <= 20; ++c)
+                if (libro.texto(1, c) == encabezado)
+                    return c;
+            FALLAR_SI_NO(false, QStringLiteral("the workbook has no column %1").arg(encabezado));
+            return 1;
+        };
+        QCOMPARE(libro.fecha(2, columna(QStringLiteral("FEmision"))), QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
+        QCOMPARE(libro.fecha(2, columna(QStringLiteral("FVence"))), QDateTime(QDate(2024, 3, 31), QTime(0, 0)));
+        QCOMPARE(libro.formato(2, columna(QStringLiteral("FEmision"))), QStringLiteral("dd-mmm-yyyy"));
+        QCOMPARE(libro.texto(2, columna(QStringLiteral("FEmision"))), QStringLiteral("01-") + AbreviaturaMes(3) + QStringLiteral("-2024"));
+        for (const QString& c : {QStringLiteral("Autoriza"), QStringLiteral("REPORTDATE")}) {
+            const int n = columna(c);
+            if (!libro.vacia(2, n))
+                QVERIFY2(libro.fecha(2, n).isValid(), qPrintable(c));
+        }
+        QVERIFY(libro.formato(2, columna(QStringLiteral("REPORTDATE"))).startsWith(QLatin1String("dd-mmm-yyyy")));
+        QCOMPARE(libro.fecha(2, columna(QStringLiteral("REPORTDATE"))).date(), QDate::currentDate());
 
         // Cancelled: nothing written, the screen enabled.
         dialogos->limpiar();

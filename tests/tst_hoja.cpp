@@ -5,6 +5,7 @@
 #include "DialogosPrueba.h"
 #include "Pruebas.h"
 #include "data/HojaCalculo.h"
+#include "data/Formato.h"
 #include "data/HojaLectura.h"
 
 #include <QDate>
@@ -200,6 +201,84 @@ private slots:
         QCOMPARE(NumeroDeTexto(texto, v), esNumero);
         if (esNumero)
             QCOMPARE(v, numero);
+    }
+
+    void fechaDeCelda_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("diaMes");
+        QTest::addColumn<QDateTime>("fecha");   // invalid: not a date
+        const QDateTime dia(QDate(2023, 12, 20), QTime(0, 0));
+        const QDateTime tarde(QDate(2023, 12, 20), QTime(13, 45, 10));
+        QTest::newRow("iso") << "2023-12-20" << false << dia;
+        QTest::newRow("iso con hora y milesimas") << "2023-12-20T00:00:00.000" << false << dia;
+        QTest::newRow("iso con hora de la tarde") << "2023-12-20T13:45:10.000" << false << tarde;
+        QTest::newRow("iso con blanco") << "2023-12-20 13:45:10" << false << tarde;
+        QTest::newRow("mes en ingles") << "20-DEC-2023" << false << dia;
+        QTest::newRow("mes del idioma") << "20-" + AbreviaturaMes(12) + "-2023" << false << dia;
+        QTest::newRow("mes y hora am/pm") << "20-Dec-2023 01:45:10 PM" << false << tarde;
+        QTest::newRow("anio de dos cifras") << "20-dec-23" << false << dia;
+        QTest::newRow("numerica en columna de fechas") << "20-12-2023" << true << dia;
+        QTest::newRow("con barras") << "20/12/2023" << true << dia;
+        QTest::newRow("numerica sin formato de fecha") << "20-12-2023" << false << QDateTime();
+        QTest::newRow("dia imposible") << "31-FEB-2024" << false << QDateTime();
+        QTest::newRow("mes imposible") << "2023-13-01" << false << QDateTime();
+        QTest::newRow("mes desconocido") << "20-XYZ-2023" << false << QDateTime();
+        QTest::newRow("texto detras") << "2023-12-20 pagado" << false << QDateTime();
+        QTest::newRow("telefono") << "2245-1234" << false << QDateTime();
+        QTest::newRow("numero") << "20231220" << false << QDateTime();
+        QTest::newRow("vacio") << "" << false << QDateTime();
+    }
+    void fechaDeCelda()
+    {
+        QFETCH(QString, texto);
+        QFETCH(bool, diaMes);
+        QFETCH(QDateTime, fecha);
+        QDateTime leida;
+        QCOMPARE(FechaDeCelda(texto, diaMes, leida), fecha.isValid());
+        if (fecha.isValid())
+            QCOMPARE(leida, fecha);
+    }
+
+    // What the grids hand over are texts: those that are dates become date cells shown
+    // day-month's name-year (with the time when they have one), in every workbook the program
+    // writes, also the block pasted into "the spreadsheet application"; a text column keeps them.
+    void fechasEscritasComoFechas()
+    {
+        const QDateTime dia(QDate(2023, 12, 20), QTime(0, 0));
+        const QDateTime tarde(QDate(2023, 12, 20), QTime(13, 45, 10));
+        TablaHoja t = TablaDeTexto(QStringLiteral("FEmision\tREPORTDATE\tVence\tCorta\tSerie\tNumero\n"
+                                                  "2023-12-20T00:00:00.000\t2023-12-20T13:45:10.000\t20-")
+                                   + AbreviaturaMes(12) + QStringLiteral("-2023\t20/12/2023\t2023-12-20\t125\n"));
+        t.setFormato(2, QStringLiteral("dd-MMM-yyyy"));
+        t.setFormato(3, QStringLiteral("dd/mm/yyyy"));
+        t.setFormato(4, QStringLiteral("@"));
+        const QString archivo = ruta(QStringLiteral("fechas.xlsx"));
+        QString error;
+        QVERIFY2(EscribirLibro(archivo, t, &error), qPrintable(error));
+        QString temporal;
+        DialogosPrueba dialogos;
+        QVERIFY(AbrirEnHojaCalculo(t, &temporal));
+        for (const QString& a : {archivo, temporal}) {
+            LibroXlsx libro(a);
+            QCOMPARE(libro.fecha(2, 1), dia);
+            QCOMPARE(libro.formato(2, 1), QStringLiteral("dd-mmm-yyyy"));
+            QCOMPARE(libro.texto(2, 1), QStringLiteral("20-") + AbreviaturaMes(12) + QStringLiteral("-2023"));
+            QCOMPARE(libro.fecha(2, 2), tarde);
+            QCOMPARE(libro.formato(2, 2), QStringLiteral("dd-mmm-yyyy hh:mm:ss"));
+            QCOMPARE(libro.fecha(2, 3), dia);
+            QCOMPARE(libro.fecha(2, 4), dia);
+            QCOMPARE(libro.formato(2, 4), QStringLiteral("dd/mm/yyyy"));
+            QCOMPARE(libro.texto(2, 5), QStringLiteral("2023-12-20"));
+            QVERIFY_THROWS_EXCEPTION(ErrorHoja, libro.fecha(2, 5));
+            QVERIFY_THROWS_EXCEPTION(ErrorHoja, libro.fecha(2, 6));
+        }
+        QFile::remove(temporal);
+
+        // An independent reader sees dates too.
+        const QList<QStringList> csv = LeerCsv(convertir(archivo, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,false,true,true"), QStringLiteral("csv")));
+        QCOMPARE(csv.value(1).value(0), QStringLiteral("20-Dec-2023"));
+        QCOMPARE(csv.value(1).value(1), QStringLiteral("20-Dec-2023 13:45:10"));
     }
 
     void formatoExcel_data()
@@ -571,18 +650,47 @@ private slots:
         QCOMPARE(libro.texto(2, 10), QStringLiteral("1,250.50"));
         QCOMPARE(libro.texto(2, 11), QStringLiteral("250.00"));
         QCOMPARE(libro.real(2, 12), 1000.0);
-        QFile::remove(archivo);
+        // The workbooks made for the spreadsheet application go when the program ends.
+        QString otro;
+        QVERIFY(AbrirEnHojaCalculo(TablaDeTexto(QStringLiteral("A\n1\n")), &otro));
+        QVERIFY(QFile::exists(archivo) && QFile::exists(otro));
+        QuitarLibrosTemporales();
+        QVERIFY(!QFile::exists(archivo));
+        QVERIFY(!QFile::exists(otro));
     }
 
+    // A desktop with nothing to open a workbook: asked whether to save it where the operator
+    // chooses; the temporary workbook does not stay behind either way.
     void aplicacionDeHojasNoAbre()
     {
         DialogosPrueba dialogos;
         dialogos.documentoAbre = false;
+        dialogos.respuestas.enqueue(ServicioDialogos::No);
         QString archivo;
-        QVERIFY(!AbrirEnHojaCalculo(TablaDeTexto(QStringLiteral("A\n1\n")), &archivo));
+        const TablaHoja bloque = TablaDeTexto(QStringLiteral("Cliente\tSaldo\n00012\t1,250.50\n"));
+        QVERIFY(!AbrirEnHojaCalculo(bloque, &archivo, QStringLiteral("Saldo por Antiguedad")));
+        QCOMPARE(dialogos.mensajes().size(), 1);
         QCOMPARE(dialogos.ultimoTitulo(), QStringLiteral("Error"));
-        QVERIFY(dialogos.ultimoMensaje().contains(QDir::toNativeSeparators(archivo)));
-        QFile::remove(archivo);
+        QVERIFY(dialogos.ultimoMensaje().startsWith(QStringLiteral("No se pudo abrir el libro")));
+        QCOMPARE(dialogos.mensajes()[0].botones, int(ServicioDialogos::Si | ServicioDialogos::No));
+        QVERIFY(!QFile::exists(archivo));
+
+        dialogos.limpiar();
+        dialogos.respuestas.enqueue(ServicioDialogos::Si);
+        dialogos.archivos.enqueue(ruta(QStringLiteral("saldos")));
+        QVERIFY(AbrirEnHojaCalculo(bloque, &archivo, QStringLiteral("Saldo por Antiguedad")));
+        QVERIFY(!QFile::exists(archivo));
+        QCOMPARE(dialogos.llamadas.value(2).tipo, QStringLiteral("guardar"));
+        QCOMPARE(dialogos.llamadas.value(2).extra, QStringLiteral("Saldo por Antiguedad"));
+        LibroXlsx libro(ruta(QStringLiteral("saldos.xlsx")));
+        QCOMPARE(libro.texto(2, 1), QStringLiteral("00012"));
+        QCOMPARE(libro.real(2, 2), 1250.5);
+        QCOMPARE(dialogos.ultimoTitulo(), QStringLiteral("Info"));
+
+        // Saving cancelled: nothing anywhere.
+        dialogos.limpiar();
+        QVERIFY(!AbrirEnHojaCalculo(bloque, &archivo));
+        QVERIFY(!QFile::exists(archivo));
     }
 
     void escrituraFallida()

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QtTest>
 
 class TstRechazados : public QObject {
@@ -71,6 +72,9 @@ private slots:
         QCOMPARE(srv->comandos().last(), QStringLiteral("Exec zevGetRechazados @OPCION='A', @CLIENTE='00001'"));
         QCOMPARE(lista->vsData->filas(), 3);
         QCOMPARE(lista->vsData->texto(1, 7), QStringLiteral("000123"));
+        // Dates as every date of the program: day, month's name, year.
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d{2}-\\w{3}-\\d{4}$")).match(lista->vsData->texto(1, 5)).hasMatch(),
+                 qPrintable(lista->vsData->texto(1, 5)));
         QCOMPARE(lista->vsData->texto(1, 9), QStringLiteral("300"));
 
         auto* detalle = abrirCheque(lista, 1);
@@ -147,10 +151,15 @@ private slots:
         QCOMPARE(detalle->Banco_Dep->text(), QString());
         detalle->close();
 
+        // "Buscar" without a client: said why, nothing asked of the server, the list empty.
         lista->IdCliente->setProperty("tag", QString());
         srv->limpiarComandos();
+        dialogos->limpiar();
         QTest::mouseClick(lista->btActualizar, Qt::LeftButton);
-        QCOMPARE(srv->comandos().last(), QStringLiteral("Exec zevGetRechazados @OPCION='A', @CLIENTE=''"));
+        QCOMPARE(srv->comandos(), QStringList{});
+        QCOMPARE(dialogos->ultimoTitulo(), QStringLiteral("Error"));
+        QVERIFY(dialogos->ultimoMensaje().startsWith(QStringLiteral("Seleccione primero un cliente")));
+        QCOMPARE(lista->vsData->filas(), 1);
         QPointer<frmMov_Rechazados01> cerrada = lista;
         lista->IdCliente->setFocus();
         QTest::keyClick(lista->IdCliente, Qt::Key_Escape);

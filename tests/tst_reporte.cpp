@@ -481,7 +481,8 @@ private slots:
         QTRY_VERIFY(vista->corrida().paginasListas() >= 1);
         QVERIFY(!vista->corrida().terminada());
         QVERIFY(vista->findChild<QProgressBar*>("pbProgreso")->isVisible());
-        QVERIFY(!vista->findChild<QPushButton*>("btImprimir")->isEnabled());
+        // Printing is offered at once (it lays out the rest first).
+        QVERIFY(vista->findChild<QPushButton*>("btImprimir")->isEnabled());
         QTest::mouseClick(vista->findChild<QPushButton*>("btCancelar"), Qt::LeftButton);
         QVERIFY(vista->corrida().terminada());
         const Documento& d = vista->documento();

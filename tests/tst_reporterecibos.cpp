@@ -16,6 +16,8 @@
 #include "layouts/vista/VistaPrevia.h"
 #include "reports/frmRep_Recibos.h"
 
+#include <QFontMetricsF>
+#include <QImage>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -347,18 +349,46 @@ private slots:
             QVERIFY2(texto.contains(QLatin1String(monto)), monto);
         if (tipo == 0)
             QVERIFY(texto.contains(QLatin1String("9,876,543.21")));
+
+        // The group and grand totals are printed at the lines' size, whole inside their boxes.
+        const Motor::Documento& d = vista->documento();
+        qreal letraLineas = 0;
+        for (const Motor::ItemPagina& it : d.items(0, QStringLiteral("Valor")))
+            letraLineas = std::max(letraLineas, it.tamano);
+        QVERIFY(letraLineas > 0);
+        QImage puntos(1, 1, QImage::Format_RGB32);
+        puntos.setDotsPerMeterX(qRound(72 / 0.0254));
+        puntos.setDotsPerMeterY(qRound(72 / 0.0254));
+        int totales = 0;
+        for (int p = 0; p < d.paginas.size(); ++p)
+            for (const Motor::ItemPagina& it : d.paginas[p].items) {
+                if (!QRegularExpression(QStringLiteral("^[st](Valor|Abono|Saldo)$")).match(it.nombre).hasMatch())
+                    continue;
+                ++totales;
+                QCOMPARE(it.tamano, letraLineas);
+                const QFontMetricsF m(Motor::FuenteInforme(&puntos, it.tamano, it.negrita), &puntos);
+                QVERIFY2(m.horizontalAdvance(it.texto) <= it.caja.width(), qPrintable(it.nombre + QLatin1Char(' ') + it.texto));
+                // No two totals share a place on the page.
+                for (const Motor::ItemPagina& otro : d.paginas[p].items)
+                    if (&otro != &it && otro.tipo == Motor::ItemPagina::Tipo::Texto && otro.banda == it.banda && !otro.texto.isEmpty())
+                        QVERIFY2(!otro.caja.intersects(it.caja.adjusted(0.1, 0.1, -0.1, -0.1)), qPrintable(otro.nombre + " " + it.nombre));
+            }
+        QVERIFY(totales >= 3);
     }
 
-    // "Detallado Multimoneda" prints nothing and says nothing.
+    // "Detallado Multimoneda" prints nothing and says why.
     void multimonedaNoSeImprime()
     {
         frmRep_Recibos* f = abrir();
         marzo(f, 3);
         QCOMPARE(f->Tipo->tag(), QStringLiteral("4"));
         srv->limpiarComandos();
+        dialogos->limpiar();
         QTest::mouseClick(f->cImprimir, Qt::LeftButton);
         QVERIFY(srv->comandosCon(QStringLiteral("zevRepRecibos")).isEmpty());
-        QVERIFY(dialogos->llamadas.isEmpty());
+        QCOMPARE(dialogos->mensajes().size(), 1);
+        QCOMPARE(dialogos->ultimoTitulo(), QStringLiteral("Error"));
+        QCOMPARE(dialogos->ultimoMensaje(), QStringLiteral("El reporte \"Detallado Multimoneda\" solo se exporta a Excel: presione Excel."));
         QVERIFY(!VentanaVisible<Motor::VistaPrevia>());
     }
 

@@ -1,6 +1,10 @@
 #include "layouts/motor/Documento.h"
 
 #include "data/Formato.h"
+#include "layouts/motor/Pintor.h"
+
+#include <QFontMetricsF>
+#include <QImage>
 
 #include <QDateTime>
 #include <QHash>
@@ -60,6 +64,65 @@ int IndiceColumna(const TablaDatos& tabla, const QString& nombre)
     return -1;
 }
 
+// Measures report texts in points, as the painter prints them.
+class Medidor {
+public:
+    Medidor() : lienzo_(1, 1, QImage::Format_RGB32)
+    {
+        // 72 dots per inch: one dot is one point.
+        lienzo_.setDotsPerMeterX(qRound(72 / 0.0254));
+        lienzo_.setDotsPerMeterY(qRound(72 / 0.0254));
+    }
+
+    // The lines of a text broken between words to fit the width (a word wider than the width is
+    // broken where it must); its own line breaks are kept.
+    QStringList renglones(const QString& texto, qreal ancho, qreal tamano, bool negrita)
+    {
+        const QFontMetricsF& m = medidas(tamano, negrita);
+        // A hair narrower than the box, so that rounding never lets a line run over it.
+        const qreal cabe = ancho - 0.5;
+        QStringList r;
+        for (const QString& parrafo : texto.split(QLatin1Char('\n'))) {
+            QString linea;
+            for (const QString& palabra : parrafo.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                const QString con = linea.isEmpty() ? palabra : linea + QLatin1Char(' ') + palabra;
+                if (m.horizontalAdvance(con) <= cabe) {
+                    linea = con;
+                    continue;
+                }
+                if (!linea.isEmpty())
+                    r << linea;
+                linea = palabra;
+                // A word wider than the box alone: as many characters as fit on each line.
+                while (m.horizontalAdvance(linea) > cabe && linea.size() > 1) {
+                    qsizetype n = linea.size() - 1;
+                    while (n > 1 && m.horizontalAdvance(linea.left(n)) > cabe)
+                        --n;
+                    r << linea.left(n);
+                    linea = linea.mid(n);
+                }
+            }
+            r << linea;
+        }
+        return r;
+    }
+
+    qreal altoRenglon(qreal tamano, bool negrita) { return medidas(tamano, negrita).lineSpacing(); }
+
+private:
+    const QFontMetricsF& medidas(qreal tamano, bool negrita)
+    {
+        const qint64 clave = qint64(tamano * 100) * 2 + (negrita ? 1 : 0);
+        auto it = medidas_.find(clave);
+        if (it == medidas_.end())
+            it = medidas_.insert(clave, QFontMetricsF(FuenteInforme(&lienzo_, tamano, negrita), &lienzo_));
+        return *it;
+    }
+
+    QImage lienzo_;
+    QHash<qint64, QFontMetricsF> medidas_;
+};
+
 } // namespace
 
 struct Corrida::Estado {
@@ -79,6 +142,9 @@ struct Corrida::Estado {
     QList<Acumulador> acumuladores;
     QHash<qint64, int> imagenes;
     QDateTime inicio;          // when the run started: the value of a REPORTDATE field
+    std::unique_ptr<Medidor> medidor;   // made when a wrapped text is first printed
+    // The wrapped texts of the band being printed (item index, lines) and its height with them.
+    QList<QPair<int, QStringList>> renglones;
 
     QVariant valor(int filaDatos, int columna) const
     {
@@ -158,8 +224,31 @@ struct Corrida::Estado {
         return i;
     }
 
-    // Puts the band's items on the open page at height `arriba`.
-    void colocar(const Banda& b, qreal arriba)
+    // The band's height for this printing: taller when a wrapped text needs more lines than its
+    // box holds. The lines are kept for colocar.
+    qreal altoDe(const Banda& b)
+    {
+        renglones.clear();
+        qreal alto = b.alto;
+        for (int i = 0; i < b.elementos.size(); ++i) {
+            const Elemento& e = b.elementos[i];
+            if (!e.ajustar || !e.visible || e.texto.isEmpty() ||
+                (e.tipo != Elemento::Tipo::Etiqueta && e.tipo != Elemento::Tipo::Campo))
+                continue;
+            if (!medidor)
+                medidor = std::make_unique<Medidor>();
+            const QStringList lineas = medidor->renglones(e.texto, e.caja.width(), e.tamano, e.negrita);
+            if (lineas.size() < 2)
+                continue;
+            renglones.append({i, lineas});
+            const qreal paso = medidor->altoRenglon(e.tamano, e.negrita);
+            alto = std::max(alto, e.caja.top() + e.caja.height() + (lineas.size() - 1) * paso);
+        }
+        return alto;
+    }
+
+    // Puts the band's items on the open page at height `arriba`, the band `alto` high.
+    void colocar(const Banda& b, qreal arriba, qreal alto)
     {
         const Informe& inf = *informe;
         const qreal x0 = inf.margenes.left();
@@ -167,14 +256,37 @@ struct Corrida::Estado {
         if (b.fondo.isValid()) {
             ItemPagina f;
             f.tipo = ItemPagina::Tipo::Fondo;
-            f.caja = QRectF(x0, arriba, inf.anchoUtil(), b.alto);
+            f.caja = QRectF(x0, arriba, inf.anchoUtil(), alto);
             f.color = b.fondo;
             f.banda = b.nombre;
             items.append(f);
         }
-        for (const Elemento& e : b.elementos) {
+        for (int indice = 0; indice < b.elementos.size(); ++indice) {
+            const Elemento& e = b.elementos[indice];
             if (!e.visible)
                 continue;
+            const QStringList* lineas = nullptr;
+            for (const auto& r : std::as_const(renglones))
+                if (r.first == indice)
+                    lineas = &r.second;
+            if (lineas) {
+                // One text item per line, each in a box as high as the first.
+                const qreal paso = medidor->altoRenglon(e.tamano, e.negrita);
+                for (int l = 0; l < lineas->size(); ++l) {
+                    ItemPagina it;
+                    it.tipo = ItemPagina::Tipo::Texto;
+                    it.caja = e.caja.translated(x0, arriba + l * paso);
+                    it.nombre = e.nombre;
+                    it.banda = b.nombre;
+                    it.color = e.color;
+                    it.texto = lineas->at(l);
+                    it.tamano = e.tamano;
+                    it.negrita = e.negrita;
+                    it.alineacion = e.alineacion;
+                    items.append(it);
+                }
+                continue;
+            }
             ItemPagina it;
             it.caja = e.caja.translated(x0, arriba);
             it.nombre = e.nombre;
@@ -221,10 +333,14 @@ struct Corrida::Estado {
         preparar(b, filaDatos);
         if (!b.visible)
             return;
-        if (y + b.alto > limite() + 0.001 && cuerpoEnPagina)
+        const qreal alto = altoDe(b);
+        if (y + alto > limite() + 0.001 && cuerpoEnPagina) {
             nuevaPagina(filaDatos);
-        colocar(b, y);
-        y += b.alto;
+            // The page's header bands measured their own texts.
+            altoDe(b);
+        }
+        colocar(b, y, alto);
+        y += alto;
         cuerpoEnPagina = true;
     }
 
@@ -232,8 +348,10 @@ struct Corrida::Estado {
     {
         Banda& pie = informe->piePagina;
         preparar(pie, filaDatos);
-        if (pie.visible)
-            colocar(pie, informe->tamanoPagina().height() - informe->margenes.bottom() - pie.alto);
+        if (pie.visible) {
+            altoDe(pie);
+            colocar(pie, informe->tamanoPagina().height() - informe->margenes.bottom() - pie.alto, pie.alto);
+        }
         paginaAbierta = false;
     }
 
@@ -249,8 +367,9 @@ struct Corrida::Estado {
             preparar(b, filaDatos);
             if (!b.visible)
                 return;
-            colocar(b, y);
-            y += b.alto;
+            const qreal alto = altoDe(b);
+            colocar(b, y, alto);
+            y += alto;
         };
         if (doc.paginas.size() == 1)
             alTope(informe->encabezadoInforme);

@@ -77,6 +77,9 @@ struct Elemento {
     QColor color = QColor(Qt::black);
     qreal grosor = 0.5;        // rules: line width in points
     bool visible = true;
+    // Labels and fields: a text wider than its box goes on in further lines, broken between
+    // words, under the first; the band grows to hold them (other texts are cut at the box).
+    bool ajustar = false;
     // Drawing items: the routine that paints the box (none: nothing is placed). Their `texto`
     // describes what they show in words and goes into the page with them.
     Pintura dibujo;

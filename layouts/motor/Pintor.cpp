@@ -185,12 +185,15 @@ void Pintar(QPainter& p, Lienzo& lienzo, const Documento& d, int pagina)
 }
 
 // Paints the pages from..to (0-based) on a device whose painter starts at the paper's corner.
-void PintarPaginas(QPainter& p, const Documento& d, int desde, int hasta, const std::function<bool()>& nuevaPagina)
+void PintarPaginas(QPainter& p, const Documento& d, int desde, int hasta, const std::function<bool()>& nuevaPagina,
+                   const std::function<bool()>& seguir = {})
 {
     Lienzo lienzo(p);
     for (int i = desde; i <= hasta; ++i) {
         if (i > desde)
             nuevaPagina();
+        if (seguir && !seguir())
+            return;
         p.save();
         p.scale(p.device()->logicalDpiX() / 72.0, p.device()->logicalDpiY() / 72.0);
         Pintar(p, lienzo, d, i);
@@ -213,7 +216,7 @@ void PintarPagina(QPainter& p, const Documento& d, int pagina)
     Pintar(p, lienzo, d, pagina);
 }
 
-bool GuardarPdf(const Documento& d, const QString& ruta, QString* error)
+bool GuardarPdf(const Documento& d, const QString& ruta, QString* error, const Avance& avance)
 {
     QSaveFile archivo(ruta);
     if (!archivo.open(QIODevice::WriteOnly)) {
@@ -234,8 +237,24 @@ bool GuardarPdf(const Documento& d, const QString& ruta, QString* error)
                 *error = QStringLiteral("No se pudo escribir el archivo %1").arg(ruta);
             return false;
         }
-        PintarPaginas(p, d, 0, int(d.paginas.size()) - 1, [&] { return pdf.newPage(); });
+        const int total = int(d.paginas.size());
+        int hechas = 0;
+        bool seguir = true;
+        PintarPaginas(p, d, 0, total - 1, [&] {
+            ++hechas;
+            if (avance && !avance(hechas, total))
+                seguir = false;
+            return seguir && pdf.newPage();
+        }, [&] { return seguir; });
         p.end();
+        if (seguir && avance)
+            seguir = avance(total, total);
+        if (!seguir) {
+            archivo.cancelWriting();
+            if (error)
+                *error = QStringLiteral("Se detuvo la escritura de %1: el archivo queda como estaba.").arg(ruta);
+            return false;
+        }
     }
     // A write that failed on the way (a full disk) leaves the old file as it was; the commit
     // alone does not notice a failure of its last flush, so flush first.

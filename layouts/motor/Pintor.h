@@ -6,6 +6,7 @@
 #include "layouts/motor/Documento.h"
 
 #include <QFont>
+#include <functional>
 
 class QPainter;
 class QPagedPaintDevice;
@@ -22,9 +23,14 @@ QFont FuenteInforme(const QPaintDevice* dispositivo, qreal tamano, bool negrita 
 // caller scales the painter to the device). Fonts are sized for the painter's device.
 void PintarPagina(QPainter& pintor, const Documento& documento, int pagina);
 
+// How far a long write is: called after each page with the pages done and the pages in all;
+// returning false stops the write.
+using Avance = std::function<bool(int hechas, int total)>;
+
 // Writes every page into a PDF file; the file is replaced only once the whole document is
-// written. False with the failure's description in `error`.
-bool GuardarPdf(const Documento& documento, const QString& ruta, QString* error = nullptr);
+// written. False with the failure's description in `error` (also when `avance` stopped it: the
+// file is then left as it was).
+bool GuardarPdf(const Documento& documento, const QString& ruta, QString* error = nullptr, const Avance& avance = {});
 
 // Paints the pages desde..hasta (0-based) on a paged device (a printer); false when the device
 // cannot be painted on.

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -25,6 +26,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <limits>
 
 namespace Motor {
 
@@ -64,6 +66,7 @@ protected:
         p.scale(escala(), escala() * logicalDpiY() / logicalDpiX());
         p.setClipRect(QRectF(QPointF(0, 0), d.tamanoPagina()));
         PintarPagina(p, d, vista_->paginaActual());
+        emit vista_->paginaPintada(vista_->paginaActual());
     }
 
 private:
@@ -108,7 +111,7 @@ VistaPrevia::VistaPrevia(std::unique_ptr<Corrida> corrida) : QWidget(nullptr), c
         cZoom_->addItem(QStringLiteral("%1%").arg(z));
     cZoom_->addItem(QStringLiteral("Ancho de página"));
     cZoom_->addItem(QStringLiteral("Página completa"));
-    cZoom_->setCurrentIndex(int(Zooms.indexOf(100)));
+    cZoom_->setCurrentIndex(int(Zooms.size()));
     btImprimir_ = new QPushButton(QStringLiteral("Imprimir"), this);
     btImprimir_->setObjectName(QStringLiteral("btImprimir"));
     btPdf_ = new QPushButton(QStringLiteral("Guardar PDF"), this);
@@ -138,6 +141,9 @@ VistaPrevia::VistaPrevia(std::unique_ptr<Corrida> corrida) : QWidget(nullptr), c
     area_->setWidget(hoja_);
     area_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     area_->setBackgroundRole(QPalette::Dark);
+    // The page's left edge with the scroll bars at their start, whatever direction the
+    // workstation's language writes in.
+    area_->setLayoutDirection(Qt::LeftToRight);
 
     pbProgreso_ = new QProgressBar(this);
     pbProgreso_->setObjectName(QStringLiteral("pbProgreso"));
@@ -158,7 +164,7 @@ VistaPrevia::VistaPrevia(std::unique_ptr<Corrida> corrida) : QWidget(nullptr), c
     connect(btPrimera_, &QToolButton::clicked, this, [this] { irAPagina(0); });
     connect(btAnterior_, &QToolButton::clicked, this, [this] { irAPagina(pagina_ - 1); });
     connect(btSiguiente_, &QToolButton::clicked, this, [this] { irAPagina(pagina_ + 1); });
-    connect(btUltima_, &QToolButton::clicked, this, [this] { irAPagina(corrida_->paginasListas() - 1); });
+    connect(btUltima_, &QToolButton::clicked, this, [this] { irAPagina(std::numeric_limits<int>::max()); });
     connect(tPagina_, &QSpinBox::valueChanged, this, [this](int v) { irAPagina(v - 1); });
     connect(cZoom_, &QComboBox::activated, this, &VistaPrevia::zoomElegido);
     connect(btImprimir_, &QPushButton::clicked, this, &VistaPrevia::imprimir);
@@ -170,13 +176,73 @@ VistaPrevia::VistaPrevia(std::unique_ptr<Corrida> corrida) : QWidget(nullptr), c
         emit terminada();
     });
 
-    if (const QScreen* pantalla = QGuiApplication::primaryScreen()) {
-        const QRect libre = pantalla->availableGeometry();
-        resize(std::min(libre.width(), 1000), std::min(libre.height(), 900) * 9 / 10);
-    }
+    // As wide as a landscape page at its natural size, as tall as the screen lets it.
+    resize(1100, 900);
+    dentroDePantalla();
     actualizar();
-    if (!corrida_->terminada())
+    if (!corrida_->terminada()) {
+        avanzando_ = true;
         QTimer::singleShot(0, this, &VistaPrevia::avanzar);
+    }
+}
+
+namespace {
+
+// The frame a window manager puts around a top-level window: that of a window already shown,
+// else the style's title bar and borders.
+QMargins MarcoVentana(const QWidget* ventana)
+{
+    auto marco = [](const QWidget* w) {
+        const QRect f = w->frameGeometry(), g = w->geometry();
+        return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+    };
+    if (ventana->isVisible() && ventana->frameGeometry() != ventana->geometry())
+        return marco(ventana);
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w != ventana && w->isVisible() && w->isWindow() && w->frameGeometry() != w->geometry())
+            return marco(w);
+    const int borde = ventana->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+    const int titulo = ventana->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    return QMargins(borde, titulo + borde, borde, borde);
+}
+
+} // namespace
+
+void VistaPrevia::dentroDePantalla()
+{
+    const QScreen* pantalla = isVisible() && screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!pantalla)
+        return;
+    const QRect libre = pantalla->availableGeometry();
+    const QMargins marco = MarcoVentana(this);
+    const QSize cabe = libre.size().shrunkBy(marco);
+    QSize tamano = size().boundedTo(cabe);
+    // Taller only when it was cut: a window the operator made smaller stays so.
+    if (!isVisible())
+        tamano.setHeight(cabe.height());
+    tamano = tamano.expandedTo(minimumSizeHint().boundedTo(cabe));
+    if (tamano != size())
+        resize(tamano);
+    QRect destino(QPoint(0, 0), tamano.grownBy(marco));
+    destino.moveCenter(isVisible() ? frameGeometry().center() : libre.center());
+    destino.moveLeft(std::clamp(destino.left(), libre.left(), std::max(libre.left(), libre.right() - destino.width() + 1)));
+    destino.moveTop(std::clamp(destino.top(), libre.top(), std::max(libre.top(), libre.bottom() - destino.height() + 1)));
+    if (destino.topLeft() != frameGeometry().topLeft())
+        move(destino.topLeft());
+}
+
+void VistaPrevia::showEvent(QShowEvent* evento)
+{
+    QWidget::showEvent(evento);
+    // The frame is known once the window is on the screen.
+    QTimer::singleShot(0, this, &VistaPrevia::dentroDePantalla);
+    aplicarAjuste();
+}
+
+void VistaPrevia::resizeEvent(QResizeEvent* evento)
+{
+    QWidget::resizeEvent(evento);
+    aplicarAjuste();
 }
 
 VistaPrevia::~VistaPrevia() = default;
@@ -206,16 +272,56 @@ const Documento& VistaPrevia::documento() const { return corrida_->documento(); 
 
 void VistaPrevia::avanzar()
 {
-    // A slice of rows at a time, so that the window stays responsive on long reports.
+    avanzando_ = false;
+    if (corrida_->terminada())
+        return;
+    // A slice of rows at a time, so that the window stays responsive on long reports; the first
+    // slice ends as soon as the first page is ready, to show it at once.
     QElapsedTimer reloj;
     reloj.start();
+    const bool primera = corrida_->paginasListas() == 0;
     bool sigue = true;
-    while (sigue && reloj.elapsed() < 40)
-        sigue = corrida_->avanzar(100);
+    while (sigue && reloj.elapsed() < 40 && !(primera && corrida_->paginasListas() > 0))
+        sigue = corrida_->avanzar(primera ? 10 : 100);
     actualizar();
-    if (sigue)
+    if (sigue) {
+        avanzando_ = true;
         QTimer::singleShot(0, this, &VistaPrevia::avanzar);
-    else
+    } else {
+        emit terminada();
+    }
+}
+
+void VistaPrevia::mostrarAvance(const QString& texto, int valor, int maximo)
+{
+    // Painted at once: the work goes on inside this event handler.
+    pbProgreso_->setVisible(true);
+    lEstado_->setText(texto);
+    pbProgreso_->setRange(0, std::max(1, maximo));
+    pbProgreso_->setValue(std::clamp(valor, 0, std::max(1, maximo)));
+    pbProgreso_->repaint();
+    lEstado_->repaint();
+}
+
+void VistaPrevia::prepararHasta(int pagina)
+{
+    auto lista = [&] { return corrida_->terminada() || (pagina >= 0 && corrida_->paginasListas() > pagina); };
+    if (lista())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QElapsedTimer reloj;
+    reloj.start();
+    while (!lista()) {
+        corrida_->avanzar(pagina >= 0 ? 20 : 500);
+        if (reloj.elapsed() >= 100) {
+            mostrarAvance(QStringLiteral("Preparando el informe: %1 de %2 filas").arg(corrida_->filasHechas()).arg(corrida_->filasTotales()),
+                          corrida_->filasHechas(), corrida_->filasTotales());
+            reloj.restart();
+        }
+    }
+    QApplication::restoreOverrideCursor();
+    actualizar();
+    if (corrida_->terminada())
         emit terminada();
 }
 
@@ -227,12 +333,13 @@ void VistaPrevia::actualizar()
     btCancelar_->setVisible(!fin);
     pbProgreso_->setRange(0, std::max(1, corrida_->filasTotales()));
     pbProgreso_->setValue(corrida_->filasHechas());
-    btImprimir_->setEnabled(fin && !documento().paginas.isEmpty());
-    btPdf_->setEnabled(fin && !documento().paginas.isEmpty());
-    btLibro_->setEnabled(fin);
+    btImprimir_->setEnabled(!fin || !documento().paginas.isEmpty());
+    btPdf_->setEnabled(!fin || !documento().paginas.isEmpty());
+    btLibro_->setEnabled(true);
     {
+        // While the run goes on any page number may be typed: the pages up to it are laid out.
         const QSignalBlocker bloqueo(tPagina_);
-        tPagina_->setRange(1, listas);
+        tPagina_->setRange(1, fin ? listas : 999999);
         tPagina_->setValue(pagina_ + 1);
     }
     lPaginas_->setText(fin ? QStringLiteral("de %1").arg(documento().paginas.size())
@@ -245,27 +352,38 @@ void VistaPrevia::actualizar()
         lEstado_->setText(QStringLiteral("Preparando el informe: %1 de %2 filas")
                               .arg(corrida_->filasHechas())
                               .arg(corrida_->filasTotales()));
+    const bool quedan = !fin || pagina_ + 1 < corrida_->paginasListas();
     btPrimera_->setEnabled(pagina_ > 0);
     btAnterior_->setEnabled(pagina_ > 0);
-    btSiguiente_->setEnabled(pagina_ + 1 < corrida_->paginasListas());
-    btUltima_->setEnabled(pagina_ + 1 < corrida_->paginasListas());
-    hoja_->resize(hoja_->sizeHint());
+    btSiguiente_->setEnabled(quedan);
+    btUltima_->setEnabled(quedan);
+    const QSize tamano = hoja_->sizeHint();
+    if (hoja_->size() != tamano)
+        hoja_->resize(tamano);
     hoja_->update();
 }
 
 void VistaPrevia::irAPagina(int pagina)
 {
+    pagina = std::max(0, pagina);
+    if (pagina >= corrida_->paginasListas() && !corrida_->terminada())
+        prepararHasta(pagina == std::numeric_limits<int>::max() ? -1 : pagina);
     const int listas = corrida_->paginasListas();
     pagina = std::clamp(pagina, 0, std::max(0, listas - 1));
-    if (pagina == pagina_)
+    if (pagina == pagina_) {
+        actualizar();
         return;
+    }
     pagina_ = pagina;
+    // A new page is shown from its top-left corner.
     area_->verticalScrollBar()->setValue(0);
+    area_->horizontalScrollBar()->setValue(0);
     actualizar();
 }
 
 void VistaPrevia::setZoom(qreal zoom)
 {
+    ajuste_ = Ajuste::Fijo;
     zoom_ = std::clamp(zoom, 0.1, 8.0);
     const int i = int(Zooms.indexOf(qRound(zoom_ * 100)));
     if (i >= 0)
@@ -273,19 +391,45 @@ void VistaPrevia::setZoom(qreal zoom)
     actualizar();
 }
 
+void VistaPrevia::setAjuste(Ajuste ajuste)
+{
+    ajuste_ = ajuste;
+    if (ajuste != Ajuste::Fijo)
+        cZoom_->setCurrentIndex(int(Zooms.size()) + (ajuste == Ajuste::PaginaCompleta ? 1 : 0));
+    aplicarAjuste();
+}
+
 void VistaPrevia::zoomElegido(int indice)
 {
-    if (indice < Zooms.size()) {
+    if (indice < Zooms.size())
         setZoom(Zooms[indice] / 100.0);
+    else
+        setAjuste(indice == Zooms.size() ? Ajuste::AnchoPagina : Ajuste::PaginaCompleta);
+}
+
+void VistaPrevia::aplicarAjuste()
+{
+    if (ajuste_ == Ajuste::Fijo)
         return;
+    // The page with its border, fitted into the area without scroll bars; at the page's width a
+    // page taller than the area takes the vertical scroll bar's room.
+    const qreal puntos = hoja_->logicalDpiX() / 72.0;
+    const QSizeF pagina = documento().tamanoPagina() * puntos;
+    const QSize area = area_->maximumViewportSize() - QSize(2 * 12 + 4, 2 * 12 + 4);
+    if (pagina.isEmpty() || area.width() <= 0 || area.height() <= 0)
+        return;
+    qreal z = area.height() / pagina.height();
+    if (ajuste_ == Ajuste::AnchoPagina) {
+        z = area.width() / pagina.width();
+        if (pagina.height() * z > area.height())
+            z = (area.width() - area_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area_)) / pagina.width();
+    } else {
+        z = std::min(z, area.width() / pagina.width());
     }
-    // Fit the page's width, or the whole page, into the visible area.
-    const QSizeF pagina = documento().tamanoPagina() * (hoja_->logicalDpiX() / 72.0);
-    const QSize visible = area_->viewport()->size() - QSize(30, 30);
-    qreal z = visible.width() / pagina.width();
-    if (indice == Zooms.size() + 1)
-        z = std::min(z, visible.height() / pagina.height());
-    zoom_ = std::clamp(z, 0.1, 8.0);
+    z = std::clamp(z, 0.1, 8.0);
+    if (qFuzzyCompare(z, zoom_) && hoja_->size() == hoja_->sizeHint())
+        return;
+    zoom_ = z;
     actualizar();
 }
 
@@ -297,8 +441,18 @@ void VistaPrevia::guardarPdf()
         return;
     if (!ruta.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         ruta += QLatin1String(".pdf");
+    // Every page carries the page count: the rest of the report is laid out first.
+    prepararHasta(-1);
+    const QString nombre = QDir::toNativeSeparators(ruta);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     QString error;
-    if (!GuardarPdf(documento(), ruta, &error)) {
+    const bool hecho = GuardarPdf(documento(), ruta, &error, [&](int hechas, int total) {
+        mostrarAvance(QStringLiteral("Guardando %1: página %2 de %3").arg(nombre).arg(hechas).arg(total), hechas, total);
+        return true;
+    });
+    QApplication::restoreOverrideCursor();
+    actualizar();
+    if (!hecho) {
         MensajeError(error);
         return;
     }
@@ -325,6 +479,8 @@ void VistaPrevia::guardarLibro()
 
 void VistaPrevia::imprimir()
 {
+    // The print dialog offers the pages by number, and every page carries the page count.
+    prepararHasta(-1);
     QPrinter impresora(QPrinter::HighResolution);
     QPrintDialog dialogo(&impresora, this);
     dialogo.setMinMax(1, int(documento().paginas.size()));
@@ -348,7 +504,6 @@ VistaPrevia* MostrarInforme(std::shared_ptr<Informe> informe)
     }
     QApplication::restoreOverrideCursor();
     auto* vista = new VistaPrevia(std::move(corrida));
-    Centrar(vista);
     vista->show();
     return vista;
 }

@@ -1,9 +1,14 @@
 #pragma once
 // The report preview window: a window of its own that owns its report and its pages, stays open
 // after the screen that ran it closes, and is deleted when closed. It lays the report out a slice
-// at a time, showing the first page as soon as it is laid out and the progress of the rest with a
-// button to cancel; it pages, zooms, prints and saves the report as a PDF file. A report that
-// offers its rows as a workbook (Informe::libro) gets the button "Libro" too.
+// at a time between events, showing the first page as soon as it is laid out and the progress of
+// the rest (the page count filling in) with a button to cancel; it pages, zooms, prints and saves
+// the report as a PDF file. Paging lays out only up to the page asked for; printing and saving,
+// which print the page count on every page, lay out the rest first, showing how far they are. A
+// report that offers its rows as a workbook (Informe::libro) gets the button "Libro" too.
+//
+// It opens inside the screen's free area, frame included, with the page fitted to the window's
+// width; the zoom list also fits the whole page or takes a fixed zoom.
 
 #include "layouts/motor/Documento.h"
 
@@ -15,6 +20,8 @@ class QPrinter;
 class QComboBox;
 class QKeyEvent;
 class QLabel;
+class QResizeEvent;
+class QShowEvent;
 class QProgressBar;
 class QPushButton;
 class QScrollArea;
@@ -35,10 +42,16 @@ public:
     const Documento& documento() const;
     Corrida& corrida() { return *corrida_; }
     int paginaActual() const { return pagina_; }
+    // Shows the page (0-based), laying the report out up to it first when it is not yet; a page
+    // past the last shows the last.
     void irAPagina(int pagina);
-    // Zoom as a fraction (1 = 100 %).
+    // Zoom as a fraction (1 = 100 %): a fixed zoom, or the one that fits the page's width or the
+    // whole page into the window, kept fitted as the window changes size.
+    enum class Ajuste { Fijo, AnchoPagina, PaginaCompleta };
     qreal zoom() const { return zoom_; }
+    Ajuste ajuste() const { return ajuste_; }
     void setZoom(qreal zoom);
+    void setAjuste(Ajuste ajuste);
 
     // Asks for a file name and writes the report there as a PDF file.
     void guardarPdf();
@@ -48,23 +61,39 @@ public:
     // one); a failure is shown in the "Error" box.
     void guardarLibro();
 
+    // Places the window inside the free area of its screen (the frame included, as far as it is
+    // known) and no larger than it.
+    void dentroDePantalla();
+
 signals:
     // The run is over (finished or cancelled).
     void terminada();
+    // A page has been painted on the screen.
+    void paginaPintada(int pagina);
 
 protected:
     // Page Down / Page Up: next and previous page; Ctrl+Home / Ctrl+End: first and last; Esc
     // closes the window.
     void keyPressEvent(QKeyEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
 
 private:
+    friend class HojaPrevia;
     void avanzar();
     void actualizar();
     void zoomElegido(int indice);
+    void aplicarAjuste();
+    // Lays the report out until the page is ready (-1: to its end), showing the progress when it
+    // takes a while.
+    void prepararHasta(int pagina);
+    void mostrarAvance(const QString& texto, int valor, int maximo);
 
     std::unique_ptr<Corrida> corrida_;
     int pagina_ = 0;
     qreal zoom_ = 1.0;
+    Ajuste ajuste_ = Ajuste::AnchoPagina;
+    bool avanzando_ = false;   // a slice is queued
     HojaPrevia* hoja_;
     QScrollArea* area_;
     QToolButton* btPrimera_;
