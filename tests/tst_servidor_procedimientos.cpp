@@ -206,7 +206,7 @@ const QList<QPair<const char*, const char*>>& ComandosDelPrograma()
          "@IdCuenta='1101001',@IdCuentaIVA='1101001',@IdCuentaClientes='1102001',@RazonSocial='Distribuidora',@NombreComercial='Ceiba',"
          "@Direccion='Zona 1',@Municipio='Guatemala',@Departamento='Guatemala',@Nit='CF',@Face='N',@FESVTipoEstablecimiento='',"
          "@FESVCodigoEstablecimiento='',@FESVCodigoPOS='',@FESVZip='',@DireccionRS='',@CuentaSAP='',@Impuesto='S',@sapcc1='',"
-         "@sapcc2='',@sapcc3='',@sapcc4=''"},
+         "@sapcc2='',@sapcc3='',@sapcc4='',@FechaModifica=''"},
         // Series resolutions (catalogs/).
         {"resoluciones de una serie", "Exec zevGetSeriesFacturas @Opcion='15', @Serie='NC', @Tipo='N'"},
         {"una resolucion", "Exec zevGetSeriesFacturas @Opcion='09', @IdResolucionHN=1"},
