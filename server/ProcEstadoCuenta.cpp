@@ -22,7 +22,8 @@
 //   carries the running balance. With every currency the running balance is kept per currency,
 //   and each line is also written in the company's base currency at the currency's rate, with a
 //   running balance of its own.
-// - A credit names the documents it paid ("FA-12, FA-15"); a charge the date its payment was
+// - A credit names the documents it had paid by the last date, as the aging counts them
+//   ("FA-12, FA-15"); a charge the date its payment was
 //   promised on its counter-receipt (Autoriza); a receipt deposited with the receipt itself, the
 //   bank, the account and the voucher.
 // - A range whose last date is before its first lists nothing; a client that does not exist
@@ -132,11 +133,17 @@ QList<Linea> Lineas(Sesion& s, const Parametros& p, const QString& moneda)
             l.cuenta = t.valor(i, QStringLiteral("Cuenta"));
             const QVariant boleta = t.valor(i, QStringLiteral("Boleta"));
             l.boleta = boleta.toString().isEmpty() ? QVariant() : boleta;
-            // The documents the credit paid, in the order they were applied.
+            // The documents the credit had paid by the last date, in the order they were applied.
             const Tabla pagados = s.consulta(
-                QStringLiteral("SELECT CXC_Transaccion_Abo, Numero_Abo FROM emp.CXC_ABONOS "
-                               "WHERE CXC_Transaccion = ? AND Numero = ? ORDER BY IdTabla"),
-                {l.transaccion, l.numero});
+                QStringLiteral("SELECT a.CXC_Transaccion_Abo, a.Numero_Abo FROM ("
+                               "  SELECT CXC_Transaccion_Abo, Numero_Abo, FechaCrea, 0 AS Eliminado, IdTabla FROM emp.CXC_ABONOS "
+                               "  WHERE CXC_Transaccion = ?1 AND Numero = ?2 AND Fecha <= ?3 "
+                               "  UNION ALL SELECT CXC_Transaccion_Abo, Numero_Abo, FechaCrea, 1, IdTabla FROM emp.CXC_ABONOS_ELIMINADOS "
+                               "  WHERE CXC_Transaccion = ?1 AND Numero = ?2 AND Fecha <= ?3 AND FechaElimina >= ?4) a "
+                               "JOIN emp.CXC_DOCUMENTOS c ON c.CXC_Transaccion = a.CXC_Transaccion_Abo AND c.Numero = a.Numero_Abo "
+                               "WHERE c.Fecha <= ?3 AND (c.Estado <> 'N' OR c.FechaAnula >= ?4) "
+                               "ORDER BY a.FechaCrea, a.Eliminado, a.IdTabla"),
+                {l.transaccion, l.numero, final_, despues});
             QStringList refs;
             for (int j = 0; j < pagados.filas.size(); ++j) {
                 const QString ref = pagados.valor(j, QStringLiteral("CXC_Transaccion_Abo")).toString() + QLatin1Char('-') +
