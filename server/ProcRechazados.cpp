@@ -3,7 +3,8 @@
 //
 // The rules of a rejected cheque:
 // - Only a cheque line of an active receipt of the client that went into a deposit, and that is
-//   not rejected yet, can be rejected; it is rejected once.
+//   not rejected yet, can be rejected; it is rejected once, unless the charge of its rejection is
+//   reversed (below).
 // - Rejecting it charges the client again with the cheque's total, in the receipt's currency, as
 //   a new charge document of the series the company parameter "SerieChequesRechazados" names
 //   ("CHR" when it has none), dated on the rejection day, so that the client's balance rises by
