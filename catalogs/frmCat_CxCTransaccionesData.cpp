@@ -300,6 +300,8 @@ bool frmCat_CxCTransaccionesData::CargarRegistro()
         IdUsuarioModifica->setText(t("IdUsuarioModifica").isEmpty() ? QStringLiteral("N/A") : t("IdUsuarioModifica"));
         FechaCrea->setText(Formato(r.valor(QStringLiteral("FechaCrea")), Formatos::FechaHora));
         FechaModifica->setText(Formato(r.valor(QStringLiteral("FechaModifica")), Formatos::FechaHora));
+        const QVariant modificada = r.valor(QStringLiteral("FechaModifica"));
+        leidaModifica_ = modificada.isNull() ? QString() : modificada.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     });
     if (leido && !encontrado) {
         // Removed meanwhile: said, and the editor closes.
@@ -398,6 +400,8 @@ void frmCat_CxCTransaccionesData::Grabar()
         .texto("sapcc2", sapcc2->text())
         .texto("sapcc3", sapcc3->text())
         .texto("sapcc4", sapcc4->text());
+    if (!App().RegistroNuevo)
+        comando.texto("FechaModifica", leidaModifica_);
     if (!DbGateway::Guardar(comando))
         return;
     emit grabado();

@@ -80,4 +80,7 @@ private:
     QLineEdit* cuenta(const char* nombre);
     void validarCuenta(QLineEdit* cuenta, QLabel* nombre);
     bool activado_ = false;
+    // When the type read was last changed ("yyyy-MM-dd HH:mm:ss", empty when never): sent with
+    // a change, so the server refuses it when the type changed since it was read.
+    QString leidaModifica_;
 };

@@ -31,8 +31,10 @@ namespace {
 // 1  the first;
 // 2  removed applications are kept (CXC_ABONOS_ELIMINADOS);
 // 3  deposit vouchers are kept as their digits, however many (RECIBOS.Boleta TEXT);
-// 4  an invoice keeps when its counter-receipt was last changed (CXC_DOCUMENTOS.FechaContrasena).
-constexpr int Version = 4;
+// 4  an invoice keeps when its counter-receipt was last changed (CXC_DOCUMENTOS.FechaContrasena);
+// 5  a rejected cheque keeps the charge and the bank movements its rejection recorded
+//    (RECIBOS_CHEQUES.CargoTransaccion, CargoNumero, IdMovRechazo, IdMovCobro).
+constexpr int Version = 5;
 
 // One table: its statements (the table, its indexes, its first rows) as a new catalog gets them.
 struct Definicion {
@@ -254,9 +256,14 @@ CREATE TABLE RECIBOS_CHEQUES (
     NumeroBanco      TEXT,                      -- bank movement of the rejection voucher
     NumeroCobro      TEXT,                      -- bank movement of the bank's fee
     IdUsuarioRechazo TEXT,
-    FechaOpRechazo   DATETIME
+    FechaOpRechazo   DATETIME,
+    CargoTransaccion TEXT COLLATE NOCASE,       -- the charge the rejection recorded (CXC_DOCUMENTOS)
+    CargoNumero      INTEGER,
+    IdMovRechazo     INTEGER,                   -- its debit notes (BANCOS_MOVIMIENTOS): the voucher,
+    IdMovCobro       INTEGER                    -- and the bank's fee
 );
 CREATE INDEX RECIBOS_CHEQUES_RECIBO ON RECIBOS_CHEQUES (CXC_Transaccion, Numero);
+CREATE INDEX RECIBOS_CHEQUES_CARGO ON RECIBOS_CHEQUES (CargoTransaccion, CargoNumero);
 )SQL"},
     {"CXC_MOTIVOS_REVERSION", 1, R"SQL(
 CREATE TABLE CXC_MOTIVOS_REVERSION (
@@ -540,6 +547,8 @@ struct Cambio {
     const char* valor;
 };
 const Cambio Cambios[] = {
+    // What a rejection recorded: unknown for the cheques rejected before.
+    {5, Catalogo::Empresa, "RECIBOS_CHEQUES", nullptr, nullptr},
     // When the counter-receipt was last changed: unknown for the changes made before.
     {4, Catalogo::Empresa, "CXC_DOCUMENTOS", nullptr, nullptr},
     // The voucher was an INTEGER, 0 for none: its digits now, Null for none.

@@ -26,7 +26,8 @@
 //   the group's companies, 3 none of them. A document of a client missing from the client list
 //   counts as an ordinary client's, without name, term, limit or salesperson.
 // - One currency, or every currency with "00000"; each currency is aged and totalled on its own.
-// - The salesperson is the client's; a client without one is under "SIN VENDEDOR".
+// - The salesperson is the client's; a client without one, or whose salesperson code is not in
+//   the salespeople (VENDEDORES), is under "SIN VENDEDOR".
 // - Amounts are worked in cents. The export adds the document's value and what was applied up to
 //   C (for a credit both negative, so that value less applied is always the balance), the amount
 //   overdue, the balance and the overdue amount in the base currency at the currency's current
@@ -318,13 +319,15 @@ int LeerClientes(Sesion& s, const Opciones& o, Libro& l, IndiceClientes& indice,
         c.nombre = f[1].isValid() ? f[1] : vacio;
         c.dias = qlonglong(f[2].toLongLong());
         c.limite = Importe(CentavosGuardados(f[3]));
+        // A salesperson code missing from the salespeople is a client without one.
         const QString vendedor = f[4].toString().trimmed();
-        if (vendedor.isEmpty()) {
+        const auto nombreVendedor = vendedores.constFind(vendedor.toUpper());
+        if (vendedor.isEmpty() || nombreVendedor == vendedores.cend()) {
             c.idVendedor = vacio;
             c.vendedor = sinVendedor;
         } else {
             c.idVendedor = f[4];
-            c.vendedor = vendedores.value(vendedor.toUpper());
+            c.vendedor = *nombreVendedor;
         }
         c.juridico = f[5].toLongLong() != 0 || f[5].toBool();
         c.interno = f[6].toLongLong() != 0 || f[6].toBool();

@@ -22,7 +22,8 @@
 // - Check '31' (before conciliating or changing a deposit) passes only for a deposit in process.
 //   Check '32' (before printing its report) passes for a deposit in process or conciliated that
 //   holds at least one receipt: the report lists its receipts and there is nothing to print
-//   without them.
+//   without them. The report ('24') carries on each row the server's date and time of the run
+//   (REPORTDATE) for its footer.
 // - The receipts offered for a date range ('21') are the active receipts of that range in the
 //   series the user works with (every series for an active administrator), whatever deposit
 //   they are in: the screen shows ticked those of the deposit at hand.
@@ -196,6 +197,24 @@ Documento ReciboATratar(Sesion& s, const QString& serie, qint64 numero)
     return d;
 }
 
+// '24': the report, one row per receipt in the deposit, the deposit's figures on each.
+Tabla ReporteDelDeposito(Sesion& s, const Parametros& p)
+{
+    return ConFechaDelInforme(s.consulta(
+        QStringLiteral("SELECT m.IdTabla, b.Nombre AS Banco, a.Cuenta, m.Numero AS Boleta, m.Fecha AS FechaBoleta, m.IdMoneda AS Moneda, "
+                       "m.vEfectivo, m.vCheques, m.vEfectivo + m.vCheques AS vTotal, t.DESCRIPCION AS Transaccion, d.Numero, d.Fecha, "
+                       "COALESCE(c.NOMBRE, d.IdCliente) AS Cliente, r.Efectivo, d.Valor - r.Efectivo AS Cheques, d.Valor "
+                       "FROM emp.BANCOS_MOVIMIENTOS m "
+                       "JOIN emp.RECIBOS r ON r.IdMovBanco = m.IdTabla "
+                       "JOIN emp.CXC_DOCUMENTOS d ON d.CXC_Transaccion = r.CXC_Transaccion AND d.Numero = r.Numero AND d.Estado = 'A' "
+                       "LEFT JOIN emp.BANCOS_CUENTAS a ON a.IdBancoCuenta = m.IdBancoCuenta "
+                       "LEFT JOIN sis.BANCOS b ON b.Codigo = a.IdBanco "
+                       "LEFT JOIN sis.CXC_TRANSACCIONES t ON t.CODIGO = d.CXC_Transaccion "
+                       "LEFT JOIN sis.CLIENTES c ON c.CODIGO = d.IdCliente "
+                       "WHERE m.IdTabla = ? ORDER BY d.Fecha, d.CXC_Transaccion, d.Numero"),
+        {p.entero(QStringLiteral("IdTabla"))}));
+}
+
 } // namespace
 
 Tabla AmarrarRecibo(Sesion& s, const Parametros& p)
@@ -255,20 +274,7 @@ void RegistrarDepositos(Registro& r)
         .lee("21", {"IdUsuario", "Fecha_Inicial", "Fecha_Final"}, RecibosDelPeriodo)
         .lee("22", {"IdTabla"}, TotalesDelSistema)
         .escribe("23", {"IdTabla"}, Confirmar)
-        // The report: one row per receipt in the deposit, the deposit's figures on each.
-        .consulta("24",
-                  "SELECT m.IdTabla, b.Nombre AS Banco, a.Cuenta, m.Numero AS Boleta, m.Fecha AS FechaBoleta, m.IdMoneda AS Moneda, "
-                  "m.vEfectivo, m.vCheques, m.vEfectivo + m.vCheques AS vTotal, t.DESCRIPCION AS Transaccion, d.Numero, d.Fecha, "
-                  "COALESCE(c.NOMBRE, d.IdCliente) AS Cliente, r.Efectivo, d.Valor - r.Efectivo AS Cheques, d.Valor "
-                  "FROM emp.BANCOS_MOVIMIENTOS m "
-                  "JOIN emp.RECIBOS r ON r.IdMovBanco = m.IdTabla "
-                  "JOIN emp.CXC_DOCUMENTOS d ON d.CXC_Transaccion = r.CXC_Transaccion AND d.Numero = r.Numero AND d.Estado = 'A' "
-                  "LEFT JOIN emp.BANCOS_CUENTAS a ON a.IdBancoCuenta = m.IdBancoCuenta "
-                  "LEFT JOIN sis.BANCOS b ON b.Codigo = a.IdBanco "
-                  "LEFT JOIN sis.CXC_TRANSACCIONES t ON t.CODIGO = d.CXC_Transaccion "
-                  "LEFT JOIN sis.CLIENTES c ON c.CODIGO = d.IdCliente "
-                  "WHERE m.IdTabla = ? ORDER BY d.Fecha, d.CXC_Transaccion, d.Numero",
-                  {"IdTabla"})
+        .lee("24", {"IdTabla"}, ReporteDelDeposito)
         .lee("29", {"IdMovBanco"}, RecibosDelDeposito)
         // The deposits of an account in a date range and state.
         .consulta("30",

@@ -2,18 +2,28 @@
 // zevRepCCEstadoCuenta for every currency).
 //
 // The rules of the statement:
-// - It lists the client's active documents dated from the first to the last date of the range,
-//   both included: each charge (invoice, debit note, rejected cheque) with its value under
-//   Cargos and each credit (receipt, credit or payment note) with its value under Abonos. Voided
-//   documents and documents of other clients are left out; with one currency, so are the
-//   documents in the other currencies.
-// - The statement starts at zero: what the client owed before the first date is not on it, so
-//   its charges minus its credits are the movement of the client's balance over the range.
+// - The statement is the client's ledger as it stood at the end of the last date of the range,
+//   as the aging reads it at that cut-off, so that a past range reads the same tomorrow.
+// - It opens, in each currency, with the line "SALDO ANTERIOR": the client's balance at the end
+//   of the day before the first date, as the aging computes it at that date (the documents on the
+//   ledger that day, charges less credits), written under Cargos when the client owed and under
+//   Abonos when the balance was in his favour.
+// - Then it lists the client's documents dated from the first to the last date of the range,
+//   both included, that were on the ledger at the end of the last date: each charge (invoice,
+//   debit note, rejected cheque) with its value under Cargos and each credit (receipt, credit or
+//   payment note) with its value under Abonos. A document voided on or before the last date is
+//   left out, one voided later is listed. A document dated before the range and voided within it
+//   is listed on the day it was voided, its value in the other column ("ANULACION"), since it
+//   was in the opening balance. Documents of other clients are left out; with one currency, so
+//   are the documents in the other currencies.
+// - So the running balance (Saldo) starts at the opening balance and ends at the client's
+//   balance at the last date: the aging's total for the client and currency at that cut-off.
 // - The lines go by date, a day's charges before its credits, then by type and number. Each line
-//   carries the running balance (Saldo): the charges less the credits up to it. With every
-//   currency the running balance is kept per currency, and each line is also written in the
-//   company's base currency at the currency's rate, with a running balance of its own.
-// - A credit names the documents it paid ("FA-12, FA-15"); a charge the date its payment was
+//   carries the running balance. With every currency the running balance is kept per currency,
+//   and each line is also written in the company's base currency at the currency's rate, with a
+//   running balance of its own.
+// - A credit names the documents it had paid by the last date, as the aging counts them
+//   ("FA-12, FA-15"); a charge the date its payment was
 //   promised on its counter-receipt (Autoriza); a receipt deposited with the receipt itself, the
 //   bank, the account and the voucher.
 // - A range whose last date is before its first lists nothing; a client that does not exist
@@ -22,19 +32,23 @@
 #include "server/Procedimientos.h"
 #include "server/Sesion.h"
 
+#include <QDate>
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 
 namespace servidor {
 
 namespace {
 
-// One document of the statement, with what the lines show of it.
+// One line of the statement, with what it shows.
 struct Linea {
     QString moneda, transaccion;
-    qint64 numero = 0;
+    QVariant numero;
+    QString dia;   // "yyyy-MM-dd", for the order
     QVariant emision, vence, autoriza;
     double cargo = 0, abono = 0;
+    bool enCargos = true;   // written under Cargos (else under Abonos)
     QVariant banco, cuenta, boleta;
     QString referencias;
 };
@@ -43,57 +57,93 @@ QVariant Fecha(const QVariant& valor)
 {
     if (valor.isNull() || !valor.isValid())
         return QVariant();
-    const QDateTime f = LeerFechaIso(valor.toString());
+    if (valor.typeId() == QMetaType::QDateTime)
+        return QDateTime(valor.toDateTime().date(), QTime(0, 0));
+    const QDateTime f = LeerFechaIso(valor.toString().left(10));
     return f.isValid() ? QVariant(f) : QVariant();
 }
 
+QString Dia(const QVariant& fecha) { return fecha.toDateTime().date().toString(QStringLiteral("yyyy-MM-dd")); }
+
 double Centavos(double valor) { return std::round(valor * 100.0) / 100.0; }
 
-// The client's documents of the range; `moneda` empty: every currency.
+QString DiaSiguiente(const QString& dia)
+{
+    return QDate::fromString(dia, QStringLiteral("yyyy-MM-dd")).addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// The statement's lines, each currency opened by its balance before the first date; `moneda`
+// empty: every currency of the client. None for a range backwards or a client that does not
+// exist.
 QList<Linea> Lineas(Sesion& s, const Parametros& p, const QString& moneda)
 {
     const QString inicial = p.fecha(QStringLiteral("fInicial"));
     const QString final_ = p.fecha(QStringLiteral("fFinal"));
     const QString cliente = p.texto(QStringLiteral("IdCliente")).trimmed();
-    QString sql = QStringLiteral(
-        "SELECT d.IdMoneda, d.CXC_Transaccion, d.Numero, d.Tipo, d.Fecha, d.Vence, d.Fecha_Contrasena, d.Valor, "
-        "b.Nombre AS Banco, c.Cuenta AS Cuenta, r.BoletaString AS Boleta "
-        "FROM emp.CXC_DOCUMENTOS d "
-        "LEFT JOIN emp.RECIBOS r ON r.CXC_Transaccion = d.CXC_Transaccion AND r.Numero = d.Numero "
-        "LEFT JOIN emp.BANCOS_CUENTAS c ON c.IdBancoCuenta = r.IdBancoCuenta "
-        "LEFT JOIN sis.BANCOS b ON b.Codigo = c.IdBanco "
-        "WHERE d.IdCliente = ? AND d.Estado = 'A' AND d.Fecha >= ? AND d.Fecha <= ?");
-    QVariantList valores{cliente, inicial, final_};
-    if (!moneda.isEmpty()) {
-        sql += QStringLiteral(" AND d.IdMoneda = ?");
-        valores << moneda;
-    }
-    sql += QStringLiteral(" ORDER BY d.IdMoneda, d.Fecha, d.Tipo DESC, d.CXC_Transaccion, d.Numero");
-    const Tabla t = s.consulta(sql, valores);
+    if (inicial.isEmpty() || final_.isEmpty() || final_ < inicial)
+        return {};
+    const QString despues = DiaSiguiente(final_);
+    const QString filtroMoneda = moneda.isEmpty() ? QString() : QStringLiteral(" AND d.IdMoneda = ?");
+    const auto conMoneda = [&](QVariantList valores) {
+        if (!moneda.isEmpty())
+            valores << moneda;
+        return valores;
+    };
 
+    // The documents dated in the range that were on the ledger at the end of the last date, and
+    // those dated before it that were voided within it.
+    const Tabla t = s.consulta(
+        QStringLiteral("SELECT d.IdMoneda, d.CXC_Transaccion, d.Numero, d.Tipo, d.Fecha, d.Vence, d.Fecha_Contrasena, d.Valor, "
+                       "CASE WHEN d.Fecha < ? THEN d.FechaAnula END AS Anulado, "
+                       "b.Nombre AS Banco, c.Cuenta AS Cuenta, r.BoletaString AS Boleta "
+                       "FROM emp.CXC_DOCUMENTOS d "
+                       "LEFT JOIN emp.RECIBOS r ON r.CXC_Transaccion = d.CXC_Transaccion AND r.Numero = d.Numero "
+                       "LEFT JOIN emp.BANCOS_CUENTAS c ON c.IdBancoCuenta = r.IdBancoCuenta "
+                       "LEFT JOIN sis.BANCOS b ON b.Codigo = c.IdBanco "
+                       "WHERE d.IdCliente = ? AND ((d.Fecha >= ? AND d.Fecha <= ? AND (d.Estado <> 'N' OR d.FechaAnula >= ?)) "
+                       "OR (d.Fecha < ? AND d.Estado = 'N' AND d.FechaAnula >= ? AND d.FechaAnula < ?))") +
+            filtroMoneda,
+        conMoneda({inicial, cliente, inicial, final_, despues, inicial, inicial, despues}));
     QList<Linea> lineas;
     for (int i = 0; i < t.filas.size(); ++i) {
         Linea l;
         l.moneda = t.valor(i, QStringLiteral("IdMoneda")).toString();
         l.transaccion = t.valor(i, QStringLiteral("CXC_Transaccion")).toString();
         l.numero = t.valor(i, QStringLiteral("Numero")).toLongLong();
-        l.emision = Fecha(t.valor(i, QStringLiteral("Fecha")));
-        l.vence = Fecha(t.valor(i, QStringLiteral("Vence")));
         const double valor = t.valor(i, QStringLiteral("Valor")).toDouble();
-        if (t.valor(i, QStringLiteral("Tipo")).toString().compare(QLatin1String("C"), Qt::CaseInsensitive) == 0) {
+        const bool cargo = t.valor(i, QStringLiteral("Tipo")).toString().compare(QLatin1String("C"), Qt::CaseInsensitive) == 0;
+        const QVariant anulado = t.valor(i, QStringLiteral("Anulado"));
+        if (!anulado.isNull() && anulado.isValid()) {
+            // Voided within the range: undone on that day.
+            l.emision = Fecha(anulado);
+            (cargo ? l.abono : l.cargo) = valor;
+            l.enCargos = !cargo;
+            l.referencias = QStringLiteral("ANULACION");
+        } else if (cargo) {
+            l.emision = Fecha(t.valor(i, QStringLiteral("Fecha")));
+            l.vence = Fecha(t.valor(i, QStringLiteral("Vence")));
             l.cargo = valor;
             l.autoriza = Fecha(t.valor(i, QStringLiteral("Fecha_Contrasena")));
         } else {
+            l.emision = Fecha(t.valor(i, QStringLiteral("Fecha")));
+            l.vence = Fecha(t.valor(i, QStringLiteral("Vence")));
             l.abono = valor;
+            l.enCargos = false;
             l.banco = t.valor(i, QStringLiteral("Banco"));
             l.cuenta = t.valor(i, QStringLiteral("Cuenta"));
             const QVariant boleta = t.valor(i, QStringLiteral("Boleta"));
             l.boleta = boleta.toString().isEmpty() ? QVariant() : boleta;
-            // The documents the credit paid, in the order they were applied.
+            // The documents the credit had paid by the last date, in the order they were applied.
             const Tabla pagados = s.consulta(
-                QStringLiteral("SELECT CXC_Transaccion_Abo, Numero_Abo FROM emp.CXC_ABONOS "
-                               "WHERE CXC_Transaccion = ? AND Numero = ? ORDER BY IdTabla"),
-                {l.transaccion, l.numero});
+                QStringLiteral("SELECT a.CXC_Transaccion_Abo, a.Numero_Abo FROM ("
+                               "  SELECT CXC_Transaccion_Abo, Numero_Abo, FechaCrea, 0 AS Eliminado, IdTabla FROM emp.CXC_ABONOS "
+                               "  WHERE CXC_Transaccion = ?1 AND Numero = ?2 AND Fecha <= ?3 "
+                               "  UNION ALL SELECT CXC_Transaccion_Abo, Numero_Abo, FechaCrea, 1, IdTabla FROM emp.CXC_ABONOS_ELIMINADOS "
+                               "  WHERE CXC_Transaccion = ?1 AND Numero = ?2 AND Fecha <= ?3 AND FechaElimina >= ?4) a "
+                               "JOIN emp.CXC_DOCUMENTOS c ON c.CXC_Transaccion = a.CXC_Transaccion_Abo AND c.Numero = a.Numero_Abo "
+                               "WHERE c.Fecha <= ?3 AND (c.Estado <> 'N' OR c.FechaAnula >= ?4) "
+                               "ORDER BY a.FechaCrea, a.Eliminado, a.IdTabla"),
+                {l.transaccion, l.numero, final_, despues});
             QStringList refs;
             for (int j = 0; j < pagados.filas.size(); ++j) {
                 const QString ref = pagados.valor(j, QStringLiteral("CXC_Transaccion_Abo")).toString() + QLatin1Char('-') +
@@ -103,8 +153,57 @@ QList<Linea> Lineas(Sesion& s, const Parametros& p, const QString& moneda)
             }
             l.referencias = refs.join(QStringLiteral(", "));
         }
+        l.dia = Dia(l.emision);
         lineas << l;
     }
+
+    // The balance of each currency at the end of the day before the first date.
+    QHash<QString, double> anteriores;
+    QHash<QString, QString> monedas;   // by code in capitals, as first written
+    const Tabla saldos = s.consulta(QStringLiteral("SELECT d.IdMoneda, SUM(CASE WHEN d.Tipo = 'C' THEN d.Valor ELSE -d.Valor END) AS Saldo "
+                                                   "FROM emp.CXC_DOCUMENTOS d WHERE d.IdCliente = ? AND d.Fecha < ? "
+                                                   "AND (d.Estado <> 'N' OR d.FechaAnula >= ?)") +
+                                        filtroMoneda + QStringLiteral(" GROUP BY d.IdMoneda"),
+                                    conMoneda({cliente, inicial, inicial}));
+    for (int i = 0; i < saldos.filas.size(); ++i) {
+        const QString m = saldos.valor(i, QStringLiteral("IdMoneda")).toString();
+        anteriores[m.toUpper()] += saldos.valor(i, QStringLiteral("Saldo")).toDouble();
+        monedas.insert(m.toUpper(), m);
+    }
+    for (const Linea& l : std::as_const(lineas))
+        if (!monedas.contains(l.moneda.toUpper()))
+            monedas.insert(l.moneda.toUpper(), l.moneda);
+    if (!moneda.isEmpty() && monedas.isEmpty() &&
+        s.valor(QStringLiteral("SELECT 1 FROM sis.CLIENTES WHERE CODIGO = ?"), {cliente}).isValid())
+        monedas.insert(moneda.toUpper(), moneda);
+    const QVariant diaAnterior(QDateTime(QDate::fromString(inicial, QStringLiteral("yyyy-MM-dd")).addDays(-1), QTime(0, 0)));
+    for (auto it = monedas.cbegin(); it != monedas.cend(); ++it) {
+        Linea l;
+        l.moneda = it.value();
+        l.transaccion = QStringLiteral("SALDO ANTERIOR");
+        l.emision = diaAnterior;
+        const double saldo = Centavos(anteriores.value(it.key()));
+        (saldo >= 0 ? l.cargo : l.abono) = std::abs(saldo);
+        l.enCargos = saldo >= 0;
+        lineas << l;
+    }
+
+    // By currency and date, each currency opened by its balance, a day's charges before its
+    // credits, then by type and number.
+    std::stable_sort(lineas.begin(), lineas.end(), [](const Linea& a, const Linea& b) {
+        if (const int c = a.moneda.compare(b.moneda, Qt::CaseInsensitive))
+            return c < 0;
+        const bool aAnterior = a.numero.isNull(), bAnterior = b.numero.isNull();
+        if (aAnterior != bAnterior)
+            return aAnterior;
+        if (a.dia != b.dia)
+            return a.dia < b.dia;
+        if (a.enCargos != b.enCargos)
+            return a.enCargos;
+        if (const int c = a.transaccion.compare(b.transaccion, Qt::CaseInsensitive))
+            return c < 0;
+        return a.numero.toLongLong() < b.numero.toLongLong();
+    });
     return lineas;
 }
 

@@ -186,12 +186,8 @@ Tabla CambiarContrasena(Sesion& s, const Parametros& p)
 // zevGetCCFacturas 4: the payment date an invoice's counter-receipt promises.
 Tabla CambiarFechaPago(Sesion& s, const Parametros& p)
 {
-    QString fecha;
-    try {
-        fecha = p.fecha(QStringLiteral("fContra"));
-    } catch (const ErrorServidor&) {
-        throw Negativa{QStringLiteral("La fecha de pago '%1' no es una fecha válida").arg(p.texto(QStringLiteral("fContra")))};
-    }
+    // A value that is not a date was refused before (EsParametroDeFecha).
+    const QString fecha = p.fecha(QStringLiteral("fContra"));
     if (fecha.isEmpty())
         throw Negativa{QStringLiteral("Falta la fecha de pago de la contraseña")};
     QString usuario;

@@ -3,7 +3,8 @@
 //
 // The rules of a rejected cheque:
 // - Only a cheque line of an active receipt of the client that went into a deposit, and that is
-//   not rejected yet, can be rejected; it is rejected once.
+//   not rejected yet, can be rejected; it is rejected once, unless the charge of its rejection is
+//   reversed (below).
 // - Rejecting it charges the client again with the cheque's total, in the receipt's currency, as
 //   a new charge document of the series the company parameter "SerieChequesRechazados" names
 //   ("CHR" when it has none), dated on the rejection day, so that the client's balance rises by
@@ -11,6 +12,8 @@
 // - The bank's rejection voucher is recorded as a debit note of the cheque's value on the account
 //   the cheque was deposited to, under the voucher's number; the bank's fee, when its movement
 //   number is given (not for SAP), as a debit note of that account to be valued at conciliation.
+//   The cheque keeps its charge and its debit notes: reversing the charge (ProcReversiones) voids
+//   them too and clears the rejection, so the cheque can be rejected again.
 // - The rejection date is a real date not after the server's date; the reason is one of the
 //   rejection reasons (Sistema_Zev CXC_MOTIVOS_RECHAZOS); the voucher's number is a positive
 //   number. Who rejected it and when are kept with the cheque.
@@ -126,13 +129,17 @@ Tabla Rechazar(Sesion& s, const Parametros& p, bool conCobro)
         s.modificar(QStringLiteral("INSERT INTO emp.BANCOS_MOVIMIENTOS (Transaccion, IdBancoCuenta, Numero, Fecha, IdMoneda, Valor, Descripcion, "
                                    "IdUsuarioCrea, FechaCrea) VALUES ('NOTA DE DEBITO', ?, ?, ?, ?, ?, ?, ?, ?)"),
                     {cuenta, numeroMovimiento, fecha, moneda, Monto(valor), descripcion, usuario, ahora});
+        return s.ultimoId();
     };
-    movimiento(numeroBanco, total, QStringLiteral("Rechazo del cheque %1 del recibo %2").arg(cheque, recibo));
+    const qint64 movRechazo = movimiento(numeroBanco, total, QStringLiteral("Rechazo del cheque %1 del recibo %2").arg(cheque, recibo));
+    QVariant movCobro;
     if (!numeroCobro.isEmpty())
-        movimiento(numeroCobro, 0, QStringLiteral("Comisión por el rechazo del cheque %1 del recibo %2").arg(cheque, recibo));
+        movCobro = movimiento(numeroCobro, 0, QStringLiteral("Comisión por el rechazo del cheque %1 del recibo %2").arg(cheque, recibo));
     s.modificar(QStringLiteral("UPDATE emp.RECIBOS_CHEQUES SET Rechazado = 1, IdMotivoRechazo = ?, FechaRechazo = ?, NumeroBanco = ?, "
-                               "NumeroCobro = ?, IdUsuarioRechazo = ?, FechaOpRechazo = ? WHERE IdTabla = ?"),
-                {motivo, fecha, numeroBanco, numeroCobro.isEmpty() ? QVariant() : QVariant(numeroCobro), usuario, ahora, id});
+                               "NumeroCobro = ?, IdUsuarioRechazo = ?, FechaOpRechazo = ?, CargoTransaccion = ?, CargoNumero = ?, "
+                               "IdMovRechazo = ?, IdMovCobro = ? WHERE IdTabla = ?"),
+                {motivo, fecha, numeroBanco, numeroCobro.isEmpty() ? QVariant() : QVariant(numeroCobro), usuario, ahora, serie, numero,
+                 movRechazo, movCobro, id});
     Tabla r = Fila({{QStringLiteral("Error"), QString()}, {QStringLiteral("CXC_Transaccion"), serie}, {QStringLiteral("Numero"), numero}});
     r.trasConfirmar << [serie, numero](Sesion& sesion) { AnotarNumero(sesion, serie, numero); };
     return r;

@@ -5,14 +5,21 @@
 // The rules of the report:
 // - A receipt is a document of the receivable ledger (CXC_DOCUMENTOS) whose transaction type is
 //   of receipt kind (CXC_TRANSACCIONES.TIPO2 'R'); credit and payment notes are not receipts.
-// - It lists the active receipts dated from the first to the last date of the range, both
-//   included; voided receipts are left out. Options 1 to 3 list the receipts of one currency (no
-//   currency given: none); option 4 those of every currency.
+// - The report is the ledger as it stood at the end of the last date of the range, as the aging
+//   reads it at that cut-off, so that the report of a past range reads the same whatever is
+//   recorded, removed or reversed afterwards.
+// - It lists the receipts dated from the first to the last date of the range, both included,
+//   that were active at the end of the last date: a receipt voided on or before that day is left
+//   out, one voided later is listed as it stood. Options 1 to 3 list the receipts of one currency
+//   (no currency given: none); option 4 those of every currency.
 // - Valor is what the receipt was stored for. Abono is what it had applied to the client's
-//   documents by the last date of the range: its applications (CXC_ABONOS) dated up to that day,
-//   so an application made afterwards does not count and the report of a past range reads the
-//   same as it did then. Saldo is Valor less Abono: what was still unapplied on that day. Every
-//   amount is worked in whole cents.
+//   documents by the last date of the range: its applications dated up to that day, those still
+//   standing (CXC_ABONOS) and those removed after that day (CXC_ABONOS_ELIMINADOS, by hand or by
+//   a reversal); an application made afterwards, or removed on or before that day, does not
+//   count. An application counts only once both its documents are on the ledger on that day: one
+//   to a document dated later (a post-dated invoice) waits for that document's date, as in the
+//   aging. Saldo is Valor less Abono: what was still unapplied on that day. Every amount is
+//   worked in whole cents.
 // - Option 1 lists each receipt, by series, date and number. Option 2 totals the receipts of each
 //   date and series, by date then series; option 3 those of each series. The totals of options 2
 //   and 3 are the sums of the lines of option 1 for the same range and currency.
@@ -27,6 +34,7 @@
 #include "server/Procedimientos.h"
 #include "server/Sesion.h"
 
+#include <QDate>
 #include <QHash>
 #include <algorithm>
 #include <cmath>
@@ -72,12 +80,18 @@ QList<Recibo> Recibos(Sesion& s, const Parametros& p, const QString& moneda)
         "LEFT JOIN sis.CLIENTES c ON c.CODIGO = d.IdCliente "
         "LEFT JOIN emp.RECIBOS r ON r.CXC_Transaccion = d.CXC_Transaccion AND r.Numero = d.Numero "
         "LEFT JOIN emp.Monedas m ON m.IdMoneda = d.IdMoneda "
-        "LEFT JOIN (SELECT CXC_Transaccion, Numero, SUM(Valor) AS Abono FROM emp.CXC_ABONOS WHERE Fecha <= ?1 "
-        "           GROUP BY CXC_Transaccion, Numero) a ON a.CXC_Transaccion = d.CXC_Transaccion AND a.Numero = d.Numero "
-        "WHERE UPPER(TRIM(t.TIPO2)) = 'R' AND d.Estado = 'A' AND d.Fecha >= ?2 AND d.Fecha <= ?1");
-    QVariantList valores{final_, inicial};
+        "LEFT JOIN (SELECT x.CXC_Transaccion, x.Numero, SUM(x.Valor) AS Abono FROM ("
+        "             SELECT CXC_Transaccion, Numero, CXC_Transaccion_Abo, Numero_Abo, Valor FROM emp.CXC_ABONOS WHERE Fecha <= ?1 "
+        "             UNION ALL SELECT CXC_Transaccion, Numero, CXC_Transaccion_Abo, Numero_Abo, Valor FROM emp.CXC_ABONOS_ELIMINADOS "
+        "             WHERE Fecha <= ?1 AND FechaElimina >= ?3) x "
+        "           JOIN emp.CXC_DOCUMENTOS c ON c.CXC_Transaccion = x.CXC_Transaccion_Abo AND c.Numero = x.Numero_Abo "
+        "           WHERE c.Fecha <= ?1 AND (c.Estado <> 'N' OR c.FechaAnula >= ?3) "
+        "           GROUP BY x.CXC_Transaccion, x.Numero) a ON a.CXC_Transaccion = d.CXC_Transaccion AND a.Numero = d.Numero "
+        "WHERE UPPER(TRIM(t.TIPO2)) = 'R' AND (d.Estado <> 'N' OR d.FechaAnula >= ?3) AND d.Fecha >= ?2 AND d.Fecha <= ?1");
+    const QString despues = QDate::fromString(final_, QStringLiteral("yyyy-MM-dd")).addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+    QVariantList valores{final_, inicial, despues};
     if (!moneda.isEmpty()) {
-        sql += QStringLiteral(" AND d.IdMoneda = ?3");
+        sql += QStringLiteral(" AND d.IdMoneda = ?4");
         valores << moneda;
     }
     const Tabla t = s.consulta(sql, valores);

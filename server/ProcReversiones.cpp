@@ -10,6 +10,9 @@
 //   tied to a conciliated deposit is refused (the bank's statement already holds it).
 // - A charge (an invoice, a debit note) that still has applications is refused: the credits that
 //   pay it are reversed, or their applications removed, first.
+// - Reversing the charge of a rejected cheque undoes the rejection as a whole: the bank's debit
+//   notes it recorded (the voucher, the fee) are voided and the cheque is no longer rejected, so
+//   it can be rejected again. A debit note already conciliated with the bank is refused.
 // - A refusal leaves everything as it was.
 
 #include "server/Documentos.h"
@@ -106,6 +109,26 @@ Tabla Revertir(Sesion& s, const Parametros& p)
                 creditos << NombreDocumento(f[0].toString(), f[1].toLongLong());
             return Rechazo(QStringLiteral("El documento %1 tiene abonos de %2: revierta primero esos documentos o elimine sus abonos")
                                .arg(documento, creditos.join(QStringLiteral(", "))));
+        }
+        const Tabla cheques = s.consulta(QStringLiteral("SELECT IdTabla, IdMovRechazo, IdMovCobro FROM emp.RECIBOS_CHEQUES "
+                                                        "WHERE CargoTransaccion = ? AND CargoNumero = ? AND Rechazado = 1"),
+                                         {serie, numero});
+        for (const auto& ch : cheques.filas) {
+            const Tabla notas = s.consulta(QStringLiteral("SELECT IdTabla, Numero, Estado FROM emp.BANCOS_MOVIMIENTOS "
+                                                          "WHERE IdTabla IN (?, ?) AND Estado <> 'N'"),
+                                           {ch[1], ch[2]});
+            for (const auto& n : notas.filas)
+                if (n[2].toString().compare(QLatin1String("X"), Qt::CaseInsensitive) == 0)
+                    return Rechazo(QStringLiteral("El documento %1 es el cargo de un cheque rechazado cuya nota de débito %2 ya fue "
+                                                  "conciliada con el banco: no se puede revertir")
+                                       .arg(documento, n[1].toString()));
+            for (const auto& n : notas.filas)
+                s.modificar(QStringLiteral("UPDATE emp.BANCOS_MOVIMIENTOS SET Estado = 'N' WHERE IdTabla = ?"), {n[0]});
+            s.modificar(QStringLiteral("UPDATE emp.RECIBOS_CHEQUES SET Rechazado = 0, IdMotivoRechazo = NULL, FechaRechazo = NULL, "
+                                       "NumeroBanco = NULL, NumeroCobro = NULL, IdUsuarioRechazo = NULL, FechaOpRechazo = NULL, "
+                                       "CargoTransaccion = NULL, CargoNumero = NULL, IdMovRechazo = NULL, IdMovCobro = NULL "
+                                       "WHERE IdTabla = ?"),
+                        {ch[0]});
         }
     }
     s.modificar(QStringLiteral("UPDATE emp.CXC_DOCUMENTOS SET Estado = 'N', Saldo = 0, IdUsuarioAnula = ?, FechaAnula = ? "

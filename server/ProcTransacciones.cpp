@@ -13,7 +13,12 @@
 //   the company (an account is kept as its digits, typed with or without the mask's separators); the issuer's legal name, trade name, address, department, municipality and NIT
 //   are required, electronic or not.
 // - A type that already has documents keeps its currency and its kind (charge or credit): the
-//   documents were stored under them. Its current number never goes below 0.
+//   documents were stored under them. Its current number never goes below 0, nor below the
+//   highest number issued in it (voided documents included): the series would hand out again
+//   numbers it already holds.
+// - A change ('04') carries the time of the last change the editor read (@FechaModifica, empty
+//   for a type never changed): when the type was changed since, the change is refused and the
+//   operator opens it again, so that no one's change is overwritten unseen.
 // - With the company parameter SFUnica 'S' the invoice series are kept by the sales module:
 //   no invoice type is created or changed here.
 // - A user works with the types granted to him (CXC_TRANSACCIONES_USUARIOS); an active
@@ -129,11 +134,22 @@ Tabla GuardarTipo(Sesion& s, const Parametros& p, bool nuevo)
             QLatin1String("S"))
         return Rechazo(QStringLiteral("Se manejan series de facturas unificadas, debe generarla en el modulo de ventas no en este modulo"));
 
-    const Tabla actual = s.consulta(QStringLiteral("SELECT Tipo, IdMoneda FROM sis.CXC_TRANSACCIONES WHERE CODIGO = ?"), {codigo});
+    const Tabla actual =
+        s.consulta(QStringLiteral("SELECT Tipo, IdMoneda, IdUsuarioModifica, FechaModifica FROM sis.CXC_TRANSACCIONES WHERE CODIGO = ?"), {codigo});
     if (nuevo && !actual.filas.isEmpty())
         return Rechazo(QStringLiteral("Ya existe la transaccion %1").arg(codigo));
     if (!nuevo && actual.filas.isEmpty())
         return Rechazo(QStringLiteral("No existe la transaccion %1").arg(codigo));
+    if (!nuevo && p.tiene(QStringLiteral("FechaModifica"))) {
+        const QVariant guardada = actual.valor(0, QStringLiteral("FechaModifica"));
+        const QString leida = p.texto(QStringLiteral("FechaModifica")).trimmed();
+        const QString vigente = guardada.isNull() ? QString() : guardada.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (leida != vigente)
+            return Rechazo(QStringLiteral("La transaccion %1 fue modificada por %2 el %3 después de que usted la abrió: ábrala de nuevo "
+                                          "para ver sus datos actuales")
+                               .arg(codigo, actual.valor(0, QStringLiteral("IdUsuarioModifica")).toString(),
+                                    guardada.toDateTime().toString(QStringLiteral("dd-MM-yyyy HH:mm:ss"))));
+    }
     if (!nuevo && s.valor(QStringLiteral("SELECT 1 FROM emp.CXC_DOCUMENTOS WHERE CXC_Transaccion = ? LIMIT 1"), {codigo}).isValid()) {
         if (actual.valor(0, QStringLiteral("Tipo")).toString().compare(tipo, Qt::CaseInsensitive) != 0)
             return Rechazo(QStringLiteral("La transaccion %1 ya tiene documentos: no se puede cambiar de cargo a abono ni de abono a cargo")
@@ -142,6 +158,11 @@ Tabla GuardarTipo(Sesion& s, const Parametros& p, bool nuevo)
             return Rechazo(QStringLiteral("La transaccion %1 ya tiene documentos en %2: no se puede cambiar su moneda")
                                .arg(codigo, actual.valor(0, QStringLiteral("IdMoneda")).toString()));
     }
+    const QVariant emitido = s.valor(QStringLiteral("SELECT MAX(Numero) FROM emp.CXC_DOCUMENTOS WHERE CXC_Transaccion = ?"), {codigo});
+    if (!emitido.isNull() && correlativo < emitido.toLongLong())
+        return Rechazo(QStringLiteral("El correlativo de la transaccion %1 no puede ser menor que %2, el número más alto emitido en ella")
+                           .arg(codigo)
+                           .arg(emitido.toLongLong()));
 
     const QStringList textos = {QStringLiteral("Serie"), QStringLiteral("RazonSocial"), QStringLiteral("DireccionRS"),
                                 QStringLiteral("NombreComercial"), QStringLiteral("Direccion"), QStringLiteral("Departamento"),
@@ -250,7 +271,8 @@ void RegistrarTransacciones(Registro& r)
                  {"CxCTransaccion", "IdUsuario", "Descripcion", "Tipo", "TipoCorrelativo", "Correlativo", "IdMoneda", "Serie", "TipoDocumento",
                   "AfectaComisiones", "FormatoIngreso", "IdCuenta", "IdCuentaIVA", "IdCuentaClientes", "RazonSocial", "NombreComercial",
                   "Direccion", "Municipio", "Departamento", "Nit", "Face", "FESVTipoEstablecimiento", "FESVCodigoEstablecimiento",
-                  "FESVCodigoPOS", "FESVZip", "DireccionRS", "CuentaSAP", "Impuesto", "sapcc1", "sapcc2", "sapcc3", "sapcc4"},
+                  "FESVCodigoPOS", "FESVZip", "DireccionRS", "CuentaSAP", "Impuesto", "sapcc1", "sapcc2", "sapcc3", "sapcc4",
+                  "FechaModifica"},
                  CambiarTipo);
     r.procedimiento("zevGetCXCTransacciones")
         // The credit note series granted to the user (every one to an administrator).

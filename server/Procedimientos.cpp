@@ -139,6 +139,14 @@ QVariant Parametros::enlace(const QString& nombre) const
     return ok && !soloDigitos ? QVariant(real) : QVariant(p->valor);
 }
 
+bool EsParametroDeFecha(const QString& nombre)
+{
+    return nombre.startsWith(QLatin1String("Fecha"), Qt::CaseInsensitive) ||
+           nombre.compare(QLatin1String("fInicial"), Qt::CaseInsensitive) == 0 ||
+           nombre.compare(QLatin1String("fFinal"), Qt::CaseInsensitive) == 0 ||
+           nombre.compare(QLatin1String("fContra"), Qt::CaseInsensitive) == 0;
+}
+
 // ----- procedures -----------------------------------------------------------------------------
 
 Procedimiento::Procedimiento(const QString& nombre) : nombre_(nombre) {}
@@ -244,12 +252,24 @@ Tabla Registro::llamar(Sesion& sesion, const Comando& comando) const
         throw ErrorServidor(QStringLiteral("El procedimiento %1 no existe").arg(comando.procedimiento));
     const Procedimiento::Opcion& opcion = p->resolver(comando.parametros);
     const Parametros parametros(comando.parametros, p->nombre(), opcion.codigo, opcion.parametros);
+    // Every date parameter is a date, or absent, Null or empty.
+    for (const QString& nombre : opcion.parametros) {
+        if (!EsParametroDeFecha(nombre))
+            continue;
+        try {
+            parametros.fecha(nombre);
+        } catch (const ErrorServidor& e) {
+            if (!opcion.escribe)
+                throw;
+            return Rechazo(e.texto());
+        }
+    }
     // A one-SELECT option is one statement, consistent on its own, that only reads: it needs no
     // transaction around it (on PostgreSQL that saves two round trips per look-up).
     if (!opcion.manejador) {
         QVariantList valores;
         for (const QString& nombre : opcion.parametros)
-            valores << parametros.enlace(nombre);
+            valores << (EsParametroDeFecha(nombre) ? QVariant(parametros.fecha(nombre)) : parametros.enlace(nombre));
         return sesion.consulta(opcion.consulta, valores);
     }
     Tabla r = EnTransaccion(sesion, opcion.escribe, [&](Transaccion& transaccion) {

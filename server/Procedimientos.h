@@ -82,6 +82,14 @@ private:
     bool conDeclarados_ = false;
 };
 
+// Whether a parameter holds a date, by its name: "Fecha" and every name that starts with it
+// (FechaInicial, Fecha_Final, FECHA_RESULTADO...), the range bounds fInicial and fFinal, and
+// fContra. Every option checks its date parameters the same way before it runs: a value that is
+// not a date (Parametros::fecha) is refused naming the parameter, as an ErrorServidor by an
+// option that reads and as the command's refusal (Error) by one that saves; a one-SELECT option
+// binds the date as "yyyy-MM-dd", whichever accepted form it came in.
+bool EsParametroDeFecha(const QString& nombre);
+
 using Manejador = Tabla (*)(Sesion&, const Parametros&);
 using Nombres = std::initializer_list<const char*>;
 

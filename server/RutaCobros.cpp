@@ -21,7 +21,8 @@
 // - A client's debt is his active charges in the currency with a balance of at least a cent,
 //   oldest due first, with what was applied to them and the post-dated cheques held.
 // - The reports read the calls back: the payments confirmed for a date in a currency, the calls
-//   made on a date, and the confirmed pickups of one messenger on a date.
+//   made on a date, and the confirmed pickups of one messenger on a date, each row with the
+//   server's date and time of the run (REPORTDATE) for the report's footer.
 
 #include "server/RutaCobros.h"
 
@@ -118,32 +119,32 @@ Tabla LlamadasDelCliente(Sesion& s, const Parametros& p)
 Tabla CobrosConfirmados(Sesion& s, const Parametros& p)
 {
     const QDate fecha = FechaDe(p, "FECHA", QStringLiteral("la fecha del reporte"));
-    return s.consulta(QStringLiteral("SELECT l.IdCliente AS IDCLIENTE, COALESCE(c.NOMBRE, l.IdCliente) AS NOMBRE, l.Fecha AS FECHA, "
-                                     "l.Usuario AS IDUSUARIO, l.Notas AS NOTAS, l.Monto AS MONTO "
-                                     "FROM emp.LLAMADAS l LEFT JOIN sis.CLIENTES c ON c.CODIGO = l.IdCliente "
-                                     "WHERE l.Resultado = 'c' AND l.Fecha_Resultado = ? AND l.IdMoneda = ? "
-                                     "ORDER BY NOMBRE, l.IdCliente, l.Fecha, l.IdTabla"),
-                      {Texto(fecha), p.texto(QStringLiteral("IDMONEDA")).trimmed()});
+    return ConFechaDelInforme(s.consulta(QStringLiteral("SELECT l.IdCliente AS IDCLIENTE, COALESCE(c.NOMBRE, l.IdCliente) AS NOMBRE, l.Fecha AS FECHA, "
+                                                        "l.Usuario AS IDUSUARIO, l.Notas AS NOTAS, l.Monto AS MONTO "
+                                                        "FROM emp.LLAMADAS l LEFT JOIN sis.CLIENTES c ON c.CODIGO = l.IdCliente "
+                                                        "WHERE l.Resultado = 'c' AND l.Fecha_Resultado = ? AND l.IdMoneda = ? "
+                                                        "ORDER BY NOMBRE, l.IdCliente, l.Fecha, l.IdTabla"),
+                                         {Texto(fecha), p.texto(QStringLiteral("IDMONEDA")).trimmed()}));
 }
 
 Tabla LlamadasDelDia(Sesion& s, const Parametros& p)
 {
     const QDate fecha = FechaDe(p, "FECHA", QStringLiteral("la fecha del reporte"));
-    return s.consulta(QStringLiteral("SELECT l.IdCliente || ' - ' || COALESCE(c.NOMBRE, '') AS Cliente, l.Resultado AS RESULTADO, "
-                                     "l.Usuario AS IdUsuario, l.Notas, l.Fecha FROM emp.LLAMADAS l "
-                                     "LEFT JOIN sis.CLIENTES c ON c.CODIGO = l.IdCliente "
-                                     "WHERE l.Fecha >= ? AND l.Fecha < ? ORDER BY l.Fecha, l.IdTabla"),
-                      {Texto(fecha), Texto(fecha.addDays(1))});
+    return ConFechaDelInforme(s.consulta(QStringLiteral("SELECT l.IdCliente || ' - ' || COALESCE(c.NOMBRE, '') AS Cliente, l.Resultado AS RESULTADO, "
+                                                        "l.Usuario AS IdUsuario, l.Notas, l.Fecha FROM emp.LLAMADAS l "
+                                                        "LEFT JOIN sis.CLIENTES c ON c.CODIGO = l.IdCliente "
+                                                        "WHERE l.Fecha >= ? AND l.Fecha < ? ORDER BY l.Fecha, l.IdTabla"),
+                                         {Texto(fecha), Texto(fecha.addDays(1))}));
 }
 
 Tabla RutaDeMensajero(Sesion& s, const Parametros& p)
 {
     const QDate fecha = FechaDe(p, "FECHA", QStringLiteral("la fecha del reporte"));
-    return s.consulta(QStringLiteral("SELECT COALESCE(c.NOMBRE, l.IdCliente) AS NOMBRE, COALESCE(c.DIRECCION, '') AS DIRECCION, "
-                                     "COALESCE(c.TELEFONO, '') AS TELEFONO, COALESCE(c.PAGOS, '') AS PAGOS, l.Monto AS MONTO, l.Notas AS NOTAS "
-                                     "FROM emp.LLAMADAS l LEFT JOIN sis.CLIENTES c ON c.CODIGO = l.IdCliente "
-                                     "WHERE l.Resultado = 'c' AND l.Fecha_Resultado = ? AND l.IdMensajero = ? ORDER BY NOMBRE, l.IdTabla"),
-                      {Texto(fecha), p.entero(QStringLiteral("IDMENSAJERO"))});
+    return ConFechaDelInforme(s.consulta(QStringLiteral("SELECT COALESCE(c.NOMBRE, l.IdCliente) AS NOMBRE, COALESCE(c.DIRECCION, '') AS DIRECCION, "
+                                                        "COALESCE(c.TELEFONO, '') AS TELEFONO, COALESCE(c.PAGOS, '') AS PAGOS, l.Monto AS MONTO, l.Notas AS NOTAS "
+                                                        "FROM emp.LLAMADAS l LEFT JOIN sis.CLIENTES c ON c.CODIGO = l.IdCliente "
+                                                        "WHERE l.Resultado = 'c' AND l.Fecha_Resultado = ? AND l.IdMensajero = ? ORDER BY NOMBRE, l.IdTabla"),
+                                         {Texto(fecha), p.entero(QStringLiteral("IDMENSAJERO"))}));
 }
 
 Tabla GrabarLlamada(Sesion& s, const Parametros& p)

@@ -152,4 +152,13 @@ void Transaccion::confirmar()
     abierta_ = false;
 }
 
+Tabla ConFechaDelInforme(Tabla t)
+{
+    const QVariant ahora(LeerFechaIso(Sesion::Ahora()));
+    t.columnas << QStringLiteral("REPORTDATE");
+    for (auto& fila : t.filas)
+        fila << ahora;
+    return t;
+}
+
 } // namespace servidor

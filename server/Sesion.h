@@ -69,6 +69,10 @@ private:
     friend class Transaccion;
 };
 
+// The rows with the column REPORTDATE added, the same on every row: the server's date and time
+// of the run, which the printed reports show in their footer.
+Tabla ConFechaDelInforme(Tabla t);
+
 // A transaction held for the life of the object: rolled back unless confirmed. `escribe`
 // announces a write: on a folder it takes the write lock at once, so that a write never fails
 // half-way on another instance's; on PostgreSQL it is serializable, and a write that lost to

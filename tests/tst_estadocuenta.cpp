@@ -164,8 +164,8 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f->IdCliente));
     }
 
-    // The printed statement: the command, 100.00 then 60.00 in "Saldo" and 60.00 left; the same
-    // as a PDF. Equal dates pass.
+    // The printed statement: the command, the opening balance (nothing owed before March), 100.00
+    // then 60.00 in "Saldo" and 60.00 left; the same as a PDF. Equal dates pass.
     void impreso()
     {
         frmRep_EstadoCuenta* f = abrir();
@@ -181,10 +181,10 @@ private slots:
         QStringList saldos;
         for (const Motor::ItemPagina& i : doc.items(0, QStringLiteral("tSaldo")))
             saldos << i.texto;
-        QCOMPARE(saldos, (QStringList{"100.00", "60.00"}));
+        QCOMPARE(saldos, (QStringList{"0.00", "100.00", "60.00"}));
         QCOMPARE(doc.items(0, QStringLiteral("fSaldo")).value(0).texto, QStringLiteral("60.00"));
         const QString texto = doc.textos(0).join(QLatin1Char('|'));
-        for (const char* esperado : {"ESTADO DE CUENTA", "DEL: 01-03-2024 AL: 31-03-2024", "MONEDA: Quetzales", "TIENDA LA ESQUINA",
+        for (const char* esperado : {"ESTADO DE CUENTA", "SALDO ANTERIOR", "DEL: 01-03-2024 AL: 31-03-2024", "MONEDA: Quetzales", "TIENDA LA ESQUINA",
                                      "Documentos Abonados", "01-Mar-24", "FA-1", "cajero", "Distribuidora Prueba, S.A."})
             QVERIFY2(texto.contains(QString::fromUtf8(esperado)), esperado);
         QVERIFY(doc.formato.fullRectPoints().width() > doc.formato.fullRectPoints().height());
@@ -231,7 +231,7 @@ private slots:
         for (int p = 0; p < doc.paginas.size(); ++p)
             for (const Motor::ItemPagina& i : doc.items(p, QStringLiteral("tSaldo")))
                 saldos << i.texto;
-        QStringList esperados{QStringLiteral("100.00"), QStringLiteral("60.00")};
+        QStringList esperados{QStringLiteral("0.00"), QStringLiteral("100.00"), QStringLiteral("60.00")};
         for (int n = 61; n <= 120; ++n)
             esperados << QStringLiteral("%1.00").arg(n);
         QCOMPARE(saldos, esperados);
@@ -272,18 +272,20 @@ private slots:
         QTest::addColumn<int>("moneda");
         QTest::addColumn<QString>("comando");
         QTest::addColumn<int>("colSaldo");
-        QTest::addColumn<QString>("ultimo");
+        QTest::addColumn<int>("colTransaccion");
+        QTest::addColumn<QString>("siguiente");
         QTest::newRow("quetzales") << 0 << "Exec zevGetCxCEstadoCuenta @fInicial='01-MAR-2024',@fFinal='31-MAR-2024',@IdCliente='00001',@IdMoneda='GTQ'"
-                                   << 11 << "";
+                                   << 11 << 3 << "";
         QTest::newRow("multimoneda") << 2 << "Exec zevRepCCEstadoCuenta @fInicial='01-MAR-2024',@fFinal='31-MAR-2024',@IdCliente='00001'"
-                                     << 15 << "137.50";
+                                     << 15 << 4 << "SALDO ANTERIOR";
     }
     void libro()
     {
         QFETCH(int, moneda);
         QFETCH(QString, comando);
         QFETCH(int, colSaldo);
-        QFETCH(QString, ultimo);
+        QFETCH(int, colTransaccion);
+        QFETCH(QString, siguiente);
         QTemporaryDir dir;
         frmRep_EstadoCuenta* f = abrir();
         llenar(f, QStringLiteral("01032024"), QStringLiteral("31032024"), QStringLiteral("00001"), moneda);
@@ -302,10 +304,15 @@ private slots:
         QCOMPARE(libro.texto(1, 1), QString());
         QCOMPARE(libro.texto(1, 2), QStringLiteral("Cliente"));
         QCOMPARE(libro.texto(2, 3), QStringLiteral("TIENDA LA ESQUINA"));
-        // The running balance: 100.00, then 60.00; with every currency the dollars follow in quetzales.
-        QCOMPARE(libro.real(2, 1 + colSaldo), 100.0);
-        QCOMPARE(libro.texto(3, 1 + colSaldo), QStringLiteral("60.00"));
-        QCOMPARE(libro.texto(4, 1 + colSaldo), ultimo);
+        // The opening balance leads; the running balance: 100.00, then 60.00; with every currency
+        // the dollars follow, opened by their own balance.
+        QCOMPARE(libro.texto(2, 1 + colTransaccion), QStringLiteral("SALDO ANTERIOR"));
+        QCOMPARE(libro.texto(2, 1 + colSaldo), QStringLiteral("0.00"));
+        QCOMPARE(libro.real(3, 1 + colSaldo), 100.0);
+        QCOMPARE(libro.texto(4, 1 + colSaldo), QStringLiteral("60.00"));
+        QCOMPARE(libro.texto(5, 1 + colTransaccion), siguiente);
+        // The dollar charge in quetzales, on the balance of both currencies.
+        QCOMPARE(libro.texto(6, 1 + colSaldo), siguiente.isEmpty() ? QString() : QStringLiteral("137.50"));
         QCOMPARE(f->vsData->formatoColumna(colSaldo), QStringLiteral("##,##0.00"));
         // The dates are date cells shown day, month's name and year, not texts.
         auto columna = [&](const QString& encabezado) {

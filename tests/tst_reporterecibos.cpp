@@ -29,10 +29,13 @@ namespace {
 
 // March 2024 in quetzales: RB-7 30.10 (nothing applied) and RC-1 100.00 (40.00 applied) on the
 // 4th, RC-2 1,250.50 (100.25 applied) on the 4th as well, RB-8 0.30 (all of it applied) on the
-// 15th. In dollars RD-1 500.00 at 7.80 (200.00 applied). RC-3 is voided.
+// 15th. In dollars RD-1 500.00 at 7.80 (200.00 applied). RC-3 is voided. They paid FA-1 to FA-3.
 const char* const Empresa =
     "INSERT INTO Monedas (IdMoneda, Descripcion, EsBase, Tasa) VALUES ('GTQ', 'Quetzales', 1, 1), ('USD', 'Dolares', 0, 7.75);"
     "INSERT INTO CXC_DOCUMENTOS (CXC_Transaccion, Numero, Tipo, IdCliente, Fecha, Vence, IdMoneda, Valor, Saldo, Estado, FechaCrea) VALUES "
+    "('FA', 1, 'C', '00001', '2024-03-01', '2024-03-31', 'GTQ', 1000, 959.70, 'A', '2024-03-01 09:00:00'),"
+    "('FA', 2, 'C', '00002', '2024-03-01', '2024-03-31', 'GTQ', 1000, 899.75, 'A', '2024-03-01 09:00:00'),"
+    "('FA', 3, 'C', '00001', '2024-03-01', '2024-03-31', 'USD', 1000, 800, 'A', '2024-03-01 09:00:00'),"
     "('RC', 1, 'A', '00001', '2024-03-04', '2024-03-04', 'GTQ', 100, 60, 'A', '2024-03-04 10:00:00'),"
     "('RC', 2, 'A', '00002', '2024-03-04', '2024-03-04', 'GTQ', 1250.50, 1150.25, 'A', '2024-03-04 11:00:00'),"
     "('RC', 3, 'A', '00001', '2024-03-10', '2024-03-10', 'GTQ', 80, 0, 'N', '2024-03-10 10:00:00'),"

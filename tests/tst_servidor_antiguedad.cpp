@@ -347,6 +347,33 @@ private slots:
         QCOMPARE(Documentos(t).mid(3), Documentos(correr()));
     }
 
+    // A client whose salesperson code is not among the salespeople goes with the clients without
+    // one, under "SIN VENDEDOR", in every output.
+    void vendedorDesconocido()
+    {
+        srv->sistema(QStringLiteral("UPDATE CLIENTES SET IDVENDEDOR = 'V99' WHERE CODIGO = '00004';"));
+        for (const char* salida : {"@Exporta='S'", "@Exporta='E'", "@Exporta='A'"}) {
+            const servidor::Tabla t = correr({"@CLIENTE_FINAL='00004'", "@TipoReporte=2", QString::fromLatin1(salida)});
+            QVERIFY(t.columnas.contains(QStringLiteral("VENDEDOR")));
+            QStringList grupos;
+            for (int i = 0; i < t.filas.size(); ++i) {
+                QVERIFY(!t.valor(i, QStringLiteral("VENDEDOR")).isNull());
+                const QString g = t.valor(i, QStringLiteral("IDVENDEDOR")).toString() + QLatin1Char('|') +
+                                  t.valor(i, QStringLiteral("VENDEDOR")).toString() + QLatin1Char('|') +
+                                  t.valor(i, QStringLiteral("CLIENTE")).toString();
+                if (!grupos.contains(g))
+                    grupos << g;
+            }
+            QStringList esperados{"|SIN VENDEDOR|00003", "|SIN VENDEDOR|00004", "V01|ANA MORALES|00002", "V02|BETO CRUZ|00001"};
+            // The printed report goes by salesperson, the others by client.
+            if (QLatin1String(salida) != QLatin1String("@Exporta='S'")) {
+                grupos.sort();
+                esperados.sort();
+            }
+            QCOMPARE(grupos, esperados);
+        }
+    }
+
     // The grid export: 28 columns, texts and amounts where the grid expects them, the value and
     // what was applied, the base currency and the available credit.
     void exportacion()

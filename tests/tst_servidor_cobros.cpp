@@ -241,6 +241,14 @@ private slots:
         const servidor::Tabla vienen = correr(QStringLiteral("Exec zevGetClientes @FECHA='2026-12-07', @IDMENSAJERO=0, @OPCION='R'"));
         QCOMPARE(vienen.filas.size(), 1);
         QCOMPARE(vienen.valor(0, QStringLiteral("MONTO")).toDouble(), 120.5);
+
+        // Each report carries the server's date and time of the run for its footer, on every row.
+        for (const servidor::Tabla* t : {&confirmados, &llamadas, &jose, &vienen})
+            for (int i = 0; i < t->filas.size(); ++i) {
+                const QDateTime fecha = t->valor(i, QStringLiteral("REPORTDATE")).toDateTime();
+                QVERIFY(fecha.isValid());
+                QVERIFY(qAbs(fecha.secsTo(QDateTime::currentDateTime())) < 300);
+            }
     }
 };
 

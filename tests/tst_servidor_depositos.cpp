@@ -187,6 +187,9 @@ private slots:
         QCOMPARE(reporte.valor(1, QStringLiteral("Cheques")).toDouble(), 200.0);
         QCOMPARE(reporte.valor(1, QStringLiteral("Cliente")).toString(), QStringLiteral("ABARROTERIA EL SOL"));
         QCOMPARE(reporte.valor(0, QStringLiteral("FechaBoleta")).toDate(), QDate(2026, 12, 5));
+        // The server's date and time of the run, for the report's footer.
+        for (int i = 0; i < reporte.filas.size(); ++i)
+            QVERIFY(qAbs(reporte.valor(i, QStringLiteral("REPORTDATE")).toDateTime().secsTo(QDateTime::currentDateTime())) < 300);
     }
 
     // Receipts that do not add up to the voucher: the confirmation says both figures and the

@@ -5,6 +5,7 @@
 
 #include "server/Sesion.h"
 
+#include <QDate>
 #include <QTest>
 
 namespace {
@@ -86,20 +87,24 @@ private slots:
         const servidor::Tabla t = s->ejecutar(comando);
         QCOMPARE(t.columnas, (QStringList{"Cliente", "Nombre", "Transaccion", "Numero", "FEmision", "FVence", "Autoriza", "Ref", "Cargos",
                                           "Abonos", "Saldo", "Banco", "Cuenta", "Boleta", "REPORTDATE"}));
-        QCOMPARE(lineas(t), (QStringList{"FA-1|100.00|0.00|100.00", "FA-5|25.00|0.00|125.00", "RC-1|0.00|40.00|85.00"}));
-        // Charges less credits: the client's balance moved by 85.00 over the range.
-        QCOMPARE(suma(t, QStringLiteral("Cargos")) - suma(t, QStringLiteral("Abonos")), 85.0);
-        QCOMPARE(t.valor(0, QStringLiteral("Cliente")).toString(), QStringLiteral("00001"));
-        QCOMPARE(t.valor(0, QStringLiteral("Nombre")).toString(), QStringLiteral("TIENDA LA ESQUINA"));
-        QCOMPARE(t.valor(0, QStringLiteral("FEmision")).toDateTime().date(), QDate(2024, 3, 1));
-        QCOMPARE(t.valor(0, QStringLiteral("FVence")).toDateTime().date(), QDate(2024, 3, 31));
-        QCOMPARE(t.valor(0, QStringLiteral("Autoriza")).toDateTime().date(), QDate(2024, 3, 15));
-        QVERIFY(!t.valor(1, QStringLiteral("Autoriza")).isValid());
-        QCOMPARE(t.valor(2, QStringLiteral("Ref")).toString(), QStringLiteral("FA-1"));
-        QCOMPARE(t.valor(2, QStringLiteral("Banco")).toString(), QStringLiteral("BANCO INDUSTRIAL"));
-        QCOMPARE(t.valor(2, QStringLiteral("Cuenta")).toString(), QStringLiteral("3001234567"));
-        QCOMPARE(t.valor(2, QStringLiteral("Boleta")).toString(), QStringLiteral("778899"));
-        QVERIFY(t.valor(2, QStringLiteral("REPORTDATE")).toDateTime().isValid());
+        // FA-2 of February was owed before the range: the statement opens with it.
+        QCOMPARE(lineas(t), (QStringList{"SALDO ANTERIOR-|500.00|0.00|500.00", "FA-1|100.00|0.00|600.00", "FA-5|25.00|0.00|625.00",
+                                         "RC-1|0.00|40.00|585.00"}));
+        // Charges less credits: what the client owed at the end of the range.
+        QCOMPARE(suma(t, QStringLiteral("Cargos")) - suma(t, QStringLiteral("Abonos")), 585.0);
+        QCOMPARE(t.valor(0, QStringLiteral("FEmision")).toDateTime().date(), QDate(2024, 2, 29));
+        QVERIFY(t.valor(0, QStringLiteral("Numero")).isNull());
+        QCOMPARE(t.valor(1, QStringLiteral("Cliente")).toString(), QStringLiteral("00001"));
+        QCOMPARE(t.valor(1, QStringLiteral("Nombre")).toString(), QStringLiteral("TIENDA LA ESQUINA"));
+        QCOMPARE(t.valor(1, QStringLiteral("FEmision")).toDateTime().date(), QDate(2024, 3, 1));
+        QCOMPARE(t.valor(1, QStringLiteral("FVence")).toDateTime().date(), QDate(2024, 3, 31));
+        QCOMPARE(t.valor(1, QStringLiteral("Autoriza")).toDateTime().date(), QDate(2024, 3, 15));
+        QVERIFY(!t.valor(2, QStringLiteral("Autoriza")).isValid());
+        QCOMPARE(t.valor(3, QStringLiteral("Ref")).toString(), QStringLiteral("FA-1"));
+        QCOMPARE(t.valor(3, QStringLiteral("Banco")).toString(), QStringLiteral("BANCO INDUSTRIAL"));
+        QCOMPARE(t.valor(3, QStringLiteral("Cuenta")).toString(), QStringLiteral("3001234567"));
+        QCOMPARE(t.valor(3, QStringLiteral("Boleta")).toString(), QStringLiteral("778899"));
+        QVERIFY(t.valor(3, QStringLiteral("REPORTDATE")).toDateTime().isValid());
     }
 
     // A range of one day; a range backwards, another client's code or an unknown one list nothing.
@@ -109,9 +114,11 @@ private slots:
         QTest::addColumn<QString>("hasta");
         QTest::addColumn<QString>("cliente");
         QTest::addColumn<QStringList>("esperado");
-        QTest::newRow("un dia") << "2024-03-05" << "2024-03-05" << "00001" << QStringList{"FA-5|25.00|0.00|25.00", "RC-1|0.00|40.00|-15.00"};
+        QTest::newRow("un dia") << "2024-03-05" << "2024-03-05" << "00001"
+                                << QStringList{"SALDO ANTERIOR-|600.00|0.00|600.00", "FA-5|25.00|0.00|625.00", "RC-1|0.00|40.00|585.00"};
         QTest::newRow("al reves") << "2024-03-31" << "2024-03-01" << "00001" << QStringList{};
-        QTest::newRow("otro cliente") << "2024-03-01" << "2024-03-31" << "00002" << QStringList{"FA-7|999.00|0.00|999.00"};
+        QTest::newRow("otro cliente") << "2024-03-01" << "2024-03-31" << "00002"
+                                      << QStringList{"SALDO ANTERIOR-|0.00|0.00|0.00", "FA-7|999.00|0.00|999.00"};
         QTest::newRow("sin cliente") << "2024-03-01" << "2024-03-31" << "O'X" << QStringList{};
     }
     void rangos()
@@ -125,17 +132,59 @@ private slots:
         QCOMPARE(lineas(t), esperado);
     }
 
+    // The statement reads the ledger as it stood at its last date: a document reversed later
+    // stays on it, one dated before the range and reversed within it is undone on that day, and
+    // the last running balance is always the aging's total for the client at the last date.
+    void reversionesYAntiguedad()
+    {
+        const auto estado = [this](const QString& desde, const QString& hasta, const QString& moneda = QStringLiteral("GTQ")) {
+            return s->ejecutar(QStringLiteral("Exec zevGetCxCEstadoCuenta @fInicial='%1',@fFinal='%2',@IdCliente='00001',@IdMoneda='%3'")
+                                   .arg(desde, hasta, moneda));
+        };
+        const auto antiguedad = [this](const QString& corte, const QString& moneda = QStringLiteral("GTQ")) {
+            const servidor::Tabla t = s->ejecutar(QStringLiteral(
+                "EXEC zevAntiguedad @FECHA='%1',@CLIENTE_INICIAL='00001',@CLIENTE_FINAL='00001',@MONEDA='%2',@REPORTE=3,@JURIDICO=0,"
+                "@OPSELECT='C',@D0=1,@D30=1,@D60=1,@D90=1,@D120=1,@Exporta='S',@TipoReporte=1,@Interno=1").arg(corte, moneda));
+            return QString::number(suma(t, QStringLiteral("SALDO")), 'f', 2);
+        };
+        const auto ultimo = [](const servidor::Tabla& t) { return QString::number(t.filas.last()[10].toDouble(), 'f', 2); };
+        const QString hoy = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        const QStringList marzo = lineas(estado(QStringLiteral("2024-03-01"), QStringLiteral("2024-03-31")));
+
+        // FA-2 of February and FA-5 of March reversed today.
+        for (const char* numero : {"2", "5"})
+            QCOMPARE(s->ejecutar(QStringLiteral("Exec zevSetCxC @Opcion='01', @CCTran='FA', @CCNum=%1, @IdUsuario='sys'").arg(QLatin1String(numero)))
+                         .valor(0, QStringLiteral("Error"))
+                         .toString(),
+                     QString());
+        QCOMPARE(lineas(estado(QStringLiteral("2024-03-01"), QStringLiteral("2024-03-31"))), marzo);
+        const servidor::Tabla hastaHoy = estado(QStringLiteral("2024-03-01"), hoy);
+        QCOMPARE(lineas(hastaHoy), (QStringList{"SALDO ANTERIOR-|500.00|0.00|500.00", "FA-1|100.00|0.00|600.00", "RC-1|0.00|40.00|560.00",
+                                                "FA-6|70.00|0.00|630.00", "FA-2|0.00|500.00|130.00"}));
+        QCOMPARE(hastaHoy.filas.last()[7].toString(), QStringLiteral("ANULACION"));
+        QCOMPARE(hastaHoy.filas.last()[4].toDateTime().date(), QDate::currentDate());
+
+        for (const auto& [desde, hasta] : {std::pair{"2024-02-01", "2024-02-29"}, std::pair{"2024-03-01", "2024-03-31"},
+                                           std::pair{"2024-03-05", "2024-03-05"}, std::pair{"2024-03-06", "2024-04-30"}}) {
+            const QString d = QString::fromLatin1(desde), h = QString::fromLatin1(hasta);
+            QCOMPARE(ultimo(estado(d, h)), antiguedad(h));
+            QCOMPARE(ultimo(estado(d, h, QStringLiteral("USD"))), antiguedad(h, QStringLiteral("USD")));
+        }
+        QCOMPARE(ultimo(hastaHoy), antiguedad(hoy));
+    }
+
     // Every currency: each with its own running balance, and all of them in quetzales.
     void todasLasMonedas()
     {
         const servidor::Tabla t =
             s->ejecutar(QStringLiteral("Exec zevRepCCEstadoCuenta @fInicial='01-MAR-2024',@fFinal='31-MAR-2024',@IdCliente='00001'"));
         QCOMPARE(t.columnas.mid(9, 6), (QStringList{"Cargos", "Abonos", "Saldo", "CargosBase", "AbonosBase", "SaldoBase"}));
-        QCOMPARE(lineas(t), (QStringList{"FA-1|100.00|0.00|100.00", "FA-5|25.00|0.00|125.00", "RC-1|0.00|40.00|85.00", "FA-4|10.00|0.00|10.00"}));
-        QCOMPARE(t.valor(3, QStringLiteral("Moneda")).toString(), QStringLiteral("USD"));
-        QCOMPARE(t.valor(3, QStringLiteral("CargosBase")).toDouble(), 77.5);
-        QCOMPARE(t.valor(3, QStringLiteral("SaldoBase")).toDouble(), 162.5);
-        QCOMPARE(suma(t, QStringLiteral("CargosBase")) - suma(t, QStringLiteral("AbonosBase")), 162.5);
+        QCOMPARE(lineas(t), (QStringList{"SALDO ANTERIOR-|500.00|0.00|500.00", "FA-1|100.00|0.00|600.00", "FA-5|25.00|0.00|625.00",
+                                         "RC-1|0.00|40.00|585.00", "SALDO ANTERIOR-|0.00|0.00|0.00", "FA-4|10.00|0.00|10.00"}));
+        QCOMPARE(t.valor(4, QStringLiteral("Moneda")).toString(), QStringLiteral("USD"));
+        QCOMPARE(t.valor(5, QStringLiteral("CargosBase")).toDouble(), 77.5);
+        QCOMPARE(t.valor(5, QStringLiteral("SaldoBase")).toDouble(), 662.5);
+        QCOMPARE(suma(t, QStringLiteral("CargosBase")) - suma(t, QStringLiteral("AbonosBase")), 662.5);
     }
 };
 

@@ -258,7 +258,7 @@ private slots:
         QTest::newRow("recibo") << fecha.arg("2024-04-01", "ana", "RC", "1") << "El documento RC-1 no es una factura: no lleva contraseña";
         QTest::newRow("factura anulada") << contra.arg("9", "ana", "FA", "5") << "La factura FA-5 está anulada";
         QTest::newRow("sin usuario") << contra.arg("9", "", "FA", "1") << "Falta el usuario que cambia la contraseña";
-        QTest::newRow("fecha imposible") << fecha.arg("2024-02-31", "ana", "FA", "1") << "La fecha de pago '2024-02-31' no es una fecha válida";
+        QTest::newRow("fecha imposible") << fecha.arg("2024-02-31", "ana", "FA", "1") << "El valor '2024-02-31' del parámetro @fContra no es una fecha";
         QTest::newRow("sin fecha") << fecha.arg("", "ana", "FA", "1") << "Falta la fecha de pago de la contraseña";
         QTest::newRow("pago antes de la factura") << fecha.arg("2024-02-29", "ana", "FA", "1")
                                                   << "La fecha de pago (29-02-2024) no puede ser anterior a la fecha de la factura FA-1 (01-03-2024)";

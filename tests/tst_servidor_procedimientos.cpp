@@ -9,6 +9,7 @@
 #include "server/Comando.h"
 #include "server/Procedimientos.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 #include <source_location>
 
@@ -206,7 +207,7 @@ const QList<QPair<const char*, const char*>>& ComandosDelPrograma()
          "@IdCuenta='1101001',@IdCuentaIVA='1101001',@IdCuentaClientes='1102001',@RazonSocial='Distribuidora',@NombreComercial='Ceiba',"
          "@Direccion='Zona 1',@Municipio='Guatemala',@Departamento='Guatemala',@Nit='CF',@Face='N',@FESVTipoEstablecimiento='',"
          "@FESVCodigoEstablecimiento='',@FESVCodigoPOS='',@FESVZip='',@DireccionRS='',@CuentaSAP='',@Impuesto='S',@sapcc1='',"
-         "@sapcc2='',@sapcc3='',@sapcc4=''"},
+         "@sapcc2='',@sapcc3='',@sapcc4='',@FechaModifica=''"},
         // Series resolutions (catalogs/).
         {"resoluciones de una serie", "Exec zevGetSeriesFacturas @Opcion='15', @Serie='NC', @Tipo='N'"},
         {"una resolucion", "Exec zevGetSeriesFacturas @Opcion='09', @IdResolucionHN=1"},
@@ -393,6 +394,62 @@ private slots:
         enviadas.sort();
         registradas.sort();
         QCOMPARE(enviadas, registradas);
+    }
+
+    // Every date parameter of every option is checked the same way: a value that is not a date
+    // is refused naming it, by an option that reads as an error and by one that saves as its
+    // refusal. Each option's date parameters are sent, in the program's command for the option,
+    // with a text and with a pattern.
+    void fechasQueNoSonFechas_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("error");
+        QHash<QString, QString> comandos;
+        for (const auto& [nombre, texto] : ComandosDelPrograma()) {
+            const servidor::Comando c = servidor::AnalizarComando(QString::fromUtf8(texto));
+            QString opcion;
+            for (const servidor::Parametro& p : c.parametros)
+                if (p.nombre.compare(QLatin1String("Opcion"), Qt::CaseInsensitive) == 0)
+                    opcion = p.valor.trimmed();
+            comandos.insert(c.procedimiento.toLower() + QLatin1Char(' ') + opcion.toLower(), QString::fromUtf8(texto));
+        }
+        int filas = 0;
+        for (const servidor::Procedimiento* p : servidor::Procedimientos().todos())
+            for (const servidor::Procedimiento::Opcion& o : p->opciones())
+                for (const QString& parametro : o.parametros) {
+                    if (!servidor::EsParametroDeFecha(parametro))
+                        continue;
+                    const QString comando = comandos.value(p->nombre().toLower() + QLatin1Char(' ') + o.codigo.toLower());
+                    QVERIFY2(!comando.isEmpty(), qPrintable(p->nombre() + QLatin1Char(' ') + o.codigo));
+                    for (const char* valor : {"x", "%"}) {
+                        const QRegularExpression dato(QStringLiteral("@%1\\s*=\\s*('(?:[^']|'')*'|[^,]*)").arg(parametro),
+                                                      QRegularExpression::CaseInsensitiveOption);
+                        const QString nuevo = QStringLiteral("@%1='%2'").arg(parametro, QLatin1String(valor));
+                        QString texto = comando;
+                        if (dato.match(texto).hasMatch())
+                            texto.replace(dato, nuevo);
+                        else
+                            texto += QStringLiteral(", ") + nuevo;
+                        QTest::addRow("%s %s @%s %s", qPrintable(p->nombre()), qPrintable(o.codigo), qPrintable(parametro), valor)
+                            << texto << QStringLiteral("El valor '%1' del parámetro @%2 no es una fecha").arg(QLatin1String(valor), parametro);
+                        ++filas;
+                    }
+                }
+        QVERIFY(filas >= 30);
+    }
+    void fechasQueNoSonFechas()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, error);
+        ServidorPrueba srv;
+        servidor::Sesion s(srv.carpeta(), servidor::Catalogo::Empresa);
+        QString obtenido;
+        try {
+            obtenido = s.ejecutar(texto).valor(0, QStringLiteral("Error")).toString();
+        } catch (const servidor::ErrorServidor& e) {
+            obtenido = e.texto();
+        }
+        QCOMPARE(obtenido, error);
     }
 
     void clavesGuardadasComoHash()

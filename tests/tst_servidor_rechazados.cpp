@@ -116,6 +116,80 @@ private slots:
         QCOMPARE(s->valor(QStringLiteral("SELECT COUNT(*) FROM emp.BANCOS_MOVIMIENTOS WHERE Transaccion = 'NOTA DE DEBITO'")).toInt(), 3);
     }
 
+    // Reversing the charge of a rejection undoes the whole rejection: the charge is voided, its
+    // debit notes too, and the cheque is listed again and can be rejected again. The client's
+    // balance, the account's debit notes and the cheque's mark agree after every command.
+    void reversionDelCargo_data()
+    {
+        QTest::addColumn<bool>("sap");
+        QTest::newRow("con cobro") << false;
+        QTest::newRow("SAP") << true;
+    }
+    void reversionDelCargo()
+    {
+        QFETCH(bool, sap);
+        const double base = debe();
+        const auto rechazar = [&](const QString& numeroBanco) {
+            return error(sap ? QStringLiteral("Exec zevSetSapRechazados @Opcion = 1,@IdTabla=11,@Fecha='%1',@IdMotivo=1,@NumeroBanco='%2',"
+                                              "@IdUsuario='cajero'")
+                                   .arg(hoy(), numeroBanco)
+                             : registro(11, hoy(), numeroBanco, QStringLiteral("9%1").arg(numeroBanco)));
+        };
+        // "rechazado" or "libre" when the client's balance, the account's debit notes, the
+        // rejection list and the ledger agree with the cheque's mark; else what disagrees.
+        const auto situacion = [&]() -> QString {
+            const bool rechazado = s->valor(QStringLiteral("SELECT Rechazado FROM emp.RECIBOS_CHEQUES WHERE IdTabla = 11")).toBool();
+            bool listado = false;
+            for (const auto& f : s->ejecutar(sap ? QStringLiteral("Exec zevGetSapRechazados @OPCION=1, @IdCLIENTE='00001'")
+                                                 : QStringLiteral("Exec zevGetRechazados @OPCION='A', @CLIENTE='00001'"))
+                                     .filas)
+                listado = listado || f[0].toInt() == 11;
+            const double notas = s->valor(QStringLiteral("SELECT COALESCE(SUM(Valor), 0) FROM emp.BANCOS_MOVIMIENTOS "
+                                                         "WHERE Transaccion = 'NOTA DE DEBITO' AND IdBancoCuenta = 7 AND Estado <> 'N'"))
+                                     .toDouble();
+            const int notasVivas = s->valor(QStringLiteral("SELECT COUNT(*) FROM emp.BANCOS_MOVIMIENTOS "
+                                                           "WHERE Transaccion = 'NOTA DE DEBITO' AND Estado <> 'N'"))
+                                       .toInt();
+            const int cargosVivos =
+                s->valor(QStringLiteral("SELECT COUNT(*) FROM emp.CXC_DOCUMENTOS WHERE CXC_Transaccion = 'CHR' AND Estado = 'A'")).toInt();
+            QStringList r;
+            if (listado == rechazado)
+                r << QStringLiteral("listado %1").arg(listado);
+            if (notas != (rechazado ? 300.0 : 0.0) || notasVivas != (rechazado ? (sap ? 1 : 2) : 0))
+                r << QStringLiteral("notas de debito %1 por %2").arg(notasVivas).arg(notas);
+            if (cargosVivos != (rechazado ? 1 : 0) || debe() != base + (rechazado ? 300.0 : 0.0))
+                r << QStringLiteral("cargos %1, el cliente debe %2").arg(cargosVivos).arg(debe() - base);
+            r << servidor::DescuadresDelLibro(*s);
+            return r.isEmpty() ? QString::fromLatin1(rechazado ? "rechazado" : "libre")
+                               : QStringLiteral("cheque %1: ").arg(rechazado ? "rechazado" : "libre") + r.join(QStringLiteral("; "));
+        };
+        QCOMPARE(situacion(), QStringLiteral("libre"));
+        QCOMPARE(rechazar(QStringLiteral("4455")), QString());
+        QCOMPARE(situacion(), QStringLiteral("rechazado"));
+        QCOMPARE(error(QStringLiteral("Exec zevSetCxC @Opcion='01', @CCTran='CHR', @CCNum=1, @IdUsuario='sys'")), QString());
+        QCOMPARE(situacion(), QStringLiteral("libre"));
+        QCOMPARE(rechazar(QStringLiteral("4460")), QString());
+        QCOMPARE(situacion(), QStringLiteral("rechazado"));
+        QCOMPARE(s->valor(QStringLiteral("SELECT Numero FROM emp.CXC_DOCUMENTOS WHERE CXC_Transaccion = 'CHR' AND Estado = 'A'")).toInt(), 2);
+        QCOMPARE(s->valor(QStringLiteral("SELECT NumeroBanco FROM emp.RECIBOS_CHEQUES WHERE IdTabla = 11")).toString(), QStringLiteral("4460"));
+        QCOMPARE(error(QStringLiteral("Exec zevSetCxC @Opcion='01', @CCTran='CHR', @CCNum=2, @IdUsuario='sys'")), QString());
+        QCOMPARE(situacion(), QStringLiteral("libre"));
+    }
+
+    // A debit note the bank's statement already holds is not voided: the reversal of the charge
+    // is refused and nothing changes.
+    void reversionDelCargoConciliado()
+    {
+        QCOMPARE(error(registro(11, hoy())), QString());
+        srv->empresa(QStringLiteral("UPDATE BANCOS_MOVIMIENTOS SET Estado = 'X' WHERE Transaccion = 'NOTA DE DEBITO'"));
+        const QString antes = estado();
+        QCOMPARE(error(QStringLiteral("Exec zevSetCxC @Opcion='01', @CCTran='CHR', @CCNum=1, @IdUsuario='sys'")),
+                 QStringLiteral("El documento CHR-1 es el cargo de un cheque rechazado cuya nota de débito 4455 ya fue conciliada con "
+                                "el banco: no se puede revertir"));
+        QCOMPARE(estado(), antes);
+        QCOMPARE(s->valor(QStringLiteral("SELECT Estado FROM emp.CXC_DOCUMENTOS WHERE CXC_Transaccion = 'CHR'")).toString(), QStringLiteral("A"));
+    }
+
     void rechazos_data()
     {
         QTest::addColumn<QString>("comando");

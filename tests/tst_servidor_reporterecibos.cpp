@@ -5,6 +5,8 @@
 
 #include "server/Sesion.h"
 
+#include <QDate>
+
 #include <QTest>
 
 namespace {
@@ -193,6 +195,71 @@ private slots:
                          }));
         // The currency given makes no difference.
         QCOMPARE(s->ejecutar(Comando(4, QStringLiteral("USD"))).filas.size(), t.filas.size());
+    }
+
+    // The report of a past range reads what stood at its last date: removing an application,
+    // reversing a receipt (which removes its applications) and voiding one afterwards change
+    // nothing in March, in any option; the same range today shows the change.
+    void pasadoNoCambia()
+    {
+        const auto todas = [this] {
+            QStringList r;
+            for (int opcion = 1; opcion <= 4; ++opcion) {
+                const servidor::Tabla t = s->ejecutar(Comando(opcion, opcion == 4 ? QString() : QStringLiteral("GTQ")));
+                for (const auto& f : t.filas) {
+                    QStringList celdas;
+                    for (int c = 0; c < t.columnas.size(); ++c)
+                        if (t.columnas[c] != QLatin1String("REPORTDATE"))
+                            celdas << f[c].toString();
+                    r << QString::number(opcion) + QLatin1Char(':') + celdas.join(QLatin1Char('|'));
+                }
+            }
+            return r;
+        };
+        const QStringList marzo = todas();
+        const auto grabar = [this](const QString& comando) {
+            QCOMPARE(s->ejecutar(comando).valor(0, QStringLiteral("Error")).toString(), QString());
+        };
+        grabar(QStringLiteral("Exec zevSetCobrosRecibos @Opcion='10',@Cxc_Transaccion='RC',@Numero=1,@CCAbo='FA',@NumAbo=1,"
+                              "@IdUsuario='cajero'"));
+        grabar(QStringLiteral("Exec zevSetCxC @Opcion='01', @CCTran='RC', @CCNum=2, @IdUsuario='sys'"));
+        grabar(QStringLiteral("Exec zevSetCxC @Opcion='01', @CCTran='RD', @CCNum=1, @IdUsuario='sys'"));
+        QCOMPARE(todas(), marzo);
+
+        const QString hoy = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        QCOMPARE(Lineas(s->ejecutar(Comando(1, QStringLiteral("GTQ"), QStringLiteral("2024-03-01"), hoy)),
+                        {QStringLiteral("Serie"), QStringLiteral("Numero")}),
+                 (QStringList{"RB-7|30.10|0.00|30.10", "RB-8|0.30|0.30|0.00", "RC-1|100.00|0.00|100.00", "RC-6|70.00|0.00|70.00"}));
+    }
+
+    // An application to a document dated after the range (a post-dated invoice) counts once that
+    // document is on the ledger, as in the aging: RC-9 of 25 March paid FA-9 of 10 May.
+    void aplicadoAUnDocumentoPosterior()
+    {
+        srv->empresa(QStringLiteral(
+            "INSERT INTO CXC_DOCUMENTOS (CXC_Transaccion, Numero, Tipo, IdCliente, Fecha, Vence, IdMoneda, Valor, Saldo, Estado, FechaCrea) VALUES "
+            "('FA', 9, 'C', '00001', '2024-05-10', '2024-06-10', 'GTQ', 600, 0, 'A', '2024-03-25 09:00:00'),"
+            "('RC', 9, 'A', '00001', '2024-03-25', '2024-03-25', 'GTQ', 600, 0, 'A', '2024-03-25 10:00:00');"
+            "INSERT INTO CXC_ABONOS (CXC_Transaccion, Numero, CXC_Transaccion_Abo, Numero_Abo, Valor, Fecha, FechaCrea) VALUES "
+            "('RC', 9, 'FA', 9, 600, '2024-03-25', '2024-03-25 10:00:00');"));
+        const auto rc9 = [this](const QString& hasta) {
+            const QStringList lineas = Lineas(s->ejecutar(Comando(1, QStringLiteral("GTQ"), QStringLiteral("2024-03-25"), hasta)),
+                                              {QStringLiteral("Serie"), QStringLiteral("Numero")});
+            return lineas.filter(QStringLiteral("RC-9|")).value(0);
+        };
+        QCOMPARE(rc9(QStringLiteral("2024-03-31")), QStringLiteral("RC-9|600.00|0.00|600.00"));
+        QCOMPARE(rc9(QStringLiteral("2024-05-09")), QStringLiteral("RC-9|600.00|0.00|600.00"));
+        QCOMPARE(rc9(QStringLiteral("2024-05-10")), QStringLiteral("RC-9|600.00|600.00|0.00"));
+        // The aging at the 31st holds RC-9 whole too.
+        const servidor::Tabla aging = s->ejecutar(QStringLiteral(
+            "EXEC zevAntiguedad @FECHA='2024-03-31',@CLIENTE_INICIAL='00001',@CLIENTE_FINAL='00001',@MONEDA='GTQ',@REPORTE=3,"
+            "@JURIDICO=0,@OPSELECT='C',@D0=1,@D30=1,@D60=1,@D90=1,@D120=1,@Exporta='S',@TipoReporte=1,@Interno=1"));
+        QString saldo;
+        for (int i = 0; i < aging.filas.size(); ++i)
+            if (aging.valor(i, QStringLiteral("CXC_TRANSACCION")).toString() == QLatin1String("RC") &&
+                aging.valor(i, QStringLiteral("NUMERO")).toInt() == 9)
+                saldo = Monto(aging.valor(i, QStringLiteral("SALDO")));
+        QCOMPARE(saldo, QStringLiteral("-600.00"));
     }
 
     // No currency lists nothing in one currency; an unknown option is refused.

@@ -11,7 +11,7 @@
 namespace {
 
 // A save command with every parameter in the order the editor sends them; `cambios` replaces
-// the values named.
+// the values named (and adds @FechaModifica when it names it).
 QString Guardar(const char* opcion, const QHash<QString, QString>& cambios = {})
 {
     const QList<QPair<QString, QString>> base = {
@@ -29,6 +29,9 @@ QString Guardar(const char* opcion, const QHash<QString, QString>& cambios = {})
     QString comando = QStringLiteral("Exec zevSetCobrosTransaccionesCxC @Opcion='%1'").arg(QLatin1String(opcion));
     for (const auto& [nombre, valor] : base)
         comando += QStringLiteral(",@%1=%2").arg(nombre, cambios.value(nombre, valor));
+    // A change carries when the type was last changed as the editor read it.
+    if (cambios.contains(QStringLiteral("FechaModifica")))
+        comando += QStringLiteral(",@FechaModifica=") + cambios.value(QStringLiteral("FechaModifica"));
     return comando;
 }
 
@@ -143,7 +146,7 @@ private slots:
     void tipoConDocumentos()
     {
         const QHash<QString, QString> facturas = {{"CxCTransaccion", "'FA'"}, {"Descripcion", "'FACTURAS SERIE A'"}, {"Tipo", "'C'"},
-                                                  {"TipoDocumento", "'F'"}};
+                                                  {"TipoDocumento", "'F'"}, {"Correlativo", "700"}};
         QHash<QString, QString> abono = facturas;
         abono.insert(QStringLiteral("Tipo"), QStringLiteral("'A'"));
         QHash<QString, QString> dolares = facturas;
@@ -159,6 +162,85 @@ private slots:
         s->modificar(QStringLiteral("INSERT INTO emp.Parametros (Parametro, Valor) VALUES ('SFUnica', 'S')"));
         QVERIFY(error(Guardar("04", facturas)).contains(QStringLiteral("Se manejan series de facturas unificadas")));
         QCOMPARE(error(Guardar("03")), QString());
+    }
+
+    // A series' current number never goes below the highest number issued in it, whether it is
+    // typed lower, sent as 0 for an empty box, or read before another workstation stored the next
+    // document; the refusal names that number and changes nothing.
+    void correlativoNoRetrocede_data()
+    {
+        QTest::addColumn<QString>("correlativo");
+        QTest::addColumn<QString>("error");
+        const QString menor = QStringLiteral("El correlativo de la transaccion FA no puede ser menor que 601, el número más alto emitido en ella");
+        QTest::newRow("cero") << "0" << menor;
+        QTest::newRow("menor") << "600" << menor;
+        QTest::newRow("igual") << "601" << QString();
+        QTest::newRow("mayor") << "900" << QString();
+    }
+    void correlativoNoRetrocede()
+    {
+        QFETCH(QString, correlativo);
+        QFETCH(QString, error);
+        const QHash<QString, QString> facturas = {{"CxCTransaccion", "'FA'"}, {"Descripcion", "'FACTURAS SERIE A'"}, {"Tipo", "'C'"},
+                                                  {"TipoDocumento", "'F'"}, {"Correlativo", correlativo}};
+        const QString antes = estado();
+        QCOMPARE(this->error(Guardar("04", facturas)), error);
+        if (!error.isEmpty())
+            QCOMPARE(estado(), antes);
+        else
+            QCOMPARE(s->valor(QStringLiteral("SELECT Correlativo FROM sis.CXC_TRANSACCIONES WHERE CODIGO = 'FA'")).toString(), correlativo);
+    }
+
+    // The editor read the type, then another workstation stored the series' next document: the
+    // unchanged record it saves would move the number back, and is refused naming it.
+    void correlativoLeidoAntesDeUnDocumento()
+    {
+        QCOMPARE(error(Guardar("03", {{"Correlativo", "1251"}})), QString());
+        const QString leido = correr(QStringLiteral("Exec zevGetCobrosTransaccionesCxC @Opcion='03', @CxCTransaccion='NC'"))
+                                  .valor(0, QStringLiteral("Correlativo"))
+                                  .toString();
+        srv->empresa(QStringLiteral("INSERT INTO CXC_DOCUMENTOS (CXC_Transaccion, Numero, Tipo, IdCliente, Fecha, Vence, IdMoneda, Valor, "
+                                    "Saldo, FechaCrea) VALUES ('NC', 1252, 'A', '00001', '2026-12-01', '2026-12-01', 'GTQ', 10, 10, "
+                                    "'2026-12-01 08:00:00')"));
+        srv->sistema(QStringLiteral("UPDATE CXC_TRANSACCIONES SET Correlativo = 1252 WHERE CODIGO = 'NC'"));
+        const QString antes = estado();
+        QCOMPARE(error(Guardar("04", {{"Correlativo", leido}, {"FechaModifica", "''"}})),
+                 QStringLiteral("El correlativo de la transaccion NC no puede ser menor que 1252, el número más alto emitido en ella"));
+        QCOMPARE(estado(), antes);
+    }
+
+    // A change carries when the type was last changed as the editor read it: a type changed by
+    // someone else since is refused, unchanged, until it is opened again.
+    void cambioDesdeQueSeLeyo()
+    {
+        const auto modificada = [this] {
+            const QVariant v = correr(QStringLiteral("Exec zevGetCobrosTransaccionesCxC @Opcion='03', @CxCTransaccion='RC'"))
+                                   .valor(0, QStringLiteral("FechaModifica"));
+            return v.isNull() ? QStringLiteral("''") : QLatin1Char('\'') + v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char('\'');
+        };
+        QHash<QString, QString> recibos = {{"CxCTransaccion", "'RC'"}, {"Descripcion", "'RECIBOS DE CAJA'"}, {"Correlativo", "100"},
+                                           {"TipoDocumento", "'R'"}};
+        // Both editors read the type never changed.
+        const QString leidaPorAmbos = modificada();
+        QCOMPARE(leidaPorAmbos, QStringLiteral("''"));
+        recibos.insert(QStringLiteral("FechaModifica"), leidaPorAmbos);
+        recibos.insert(QStringLiteral("IdUsuario"), QStringLiteral("'cajero'"));
+        QCOMPARE(error(Guardar("04", recibos)), QString());
+        const QString despues = estado();
+        recibos.insert(QStringLiteral("Descripcion"), QStringLiteral("'RECIBOS DEL JEFE'"));
+        recibos.insert(QStringLiteral("IdUsuario"), QStringLiteral("'jefe'"));
+        const QString respuesta = error(Guardar("04", recibos));
+        QVERIFY2(respuesta.startsWith(QStringLiteral("La transaccion RC fue modificada por cajero el ")), qPrintable(respuesta));
+        QVERIFY2(respuesta.endsWith(QStringLiteral("después de que usted la abrió: ábrala de nuevo para ver sus datos actuales")),
+                 qPrintable(respuesta));
+        QCOMPARE(estado(), despues);
+        // Opened again, it is saved.
+        recibos.insert(QStringLiteral("FechaModifica"), modificada());
+        QCOMPARE(error(Guardar("04", recibos)), QString());
+        QCOMPARE(correr(QStringLiteral("Exec zevGetCobrosTransaccionesCxC @Opcion='03', @CxCTransaccion='RC'"))
+                     .valor(0, QStringLiteral("Descripcion"))
+                     .toString(),
+                 QStringLiteral("RECIBOS DEL JEFE"));
     }
 
     // The users of a type: granted, listed, no longer offered, taken away; twice changes

@@ -235,6 +235,65 @@ private slots:
         QTRY_VERIFY(!lista->abierta());
     }
 
+    // The editor saves a change with when the type was last changed as it read it. Saved without
+    // changes after another workstation stored the series' next document, it is refused naming
+    // that number; after someone else changed the type, it is refused until opened again. The
+    // editor stays open with what was typed.
+    void guardarTrasOtroCambio()
+    {
+        srv->sistema(QStringLiteral("UPDATE CXC_TRANSACCIONES SET RazonSocial = 'Distribuidora Prueba, S.A.', NombreComercial = 'La Ceiba', "
+                                    "Direccion = '5a. Avenida', Departamento = 'Guatemala', Municipio = 'Guatemala', Nit = '1234567-8', "
+                                    "IdCuenta = '4101001', IdCuentaIVA = '2102001', IdCuentaClientes = '1102001', Correlativo = 1251 "
+                                    "WHERE CODIGO = 'RD';"));
+        frmCat_CxCTransaccionesCon* lista = abrir();
+        elegir(lista, QStringLiteral("RD"));
+        boton(lista, "M");
+        auto* e = abierta<frmCat_CxCTransaccionesData>(lista);
+        QCOMPARE(e->Correlativo->text(), QStringLiteral("1251"));
+        // Another workstation stores RD-1252.
+        srv->empresa(QStringLiteral("INSERT INTO CXC_DOCUMENTOS (CXC_Transaccion, Numero, Tipo, IdCliente, Fecha, Vence, IdMoneda, Valor, "
+                                    "Saldo, FechaCrea) VALUES ('RD', 1252, 'A', '00001', '2026-12-01', '2026-12-01', 'USD', 10, 10, "
+                                    "'2026-12-01 08:00:00')"));
+        srv->sistema(QStringLiteral("UPDATE CXC_TRANSACCIONES SET Correlativo = 1252 WHERE CODIGO = 'RD';"));
+        srv->limpiarComandos();
+        QTest::mouseClick(e->btActualizar, Qt::LeftButton);
+        QVERIFY(srv->comandosCon(QStringLiteral("zevSetCobrosTransaccionesCxC")).value(0).endsWith(
+            QLatin1String(",@sapcc4='',@FechaModifica=''")));
+        QCOMPARE(dialogos->ultimoMensaje(),
+                 QStringLiteral("El correlativo de la transaccion RD no puede ser menor que 1252, el número más alto emitido en ella"));
+        QVERIFY(e->isVisible());
+        QCOMPARE(srv->consulta(QStringLiteral("SELECT Correlativo FROM CXC_TRANSACCIONES WHERE CODIGO = 'RD'")).filas.value(0).value(0).toInt(),
+                 1252);
+
+        // Someone else changes the type: the typed number is not saved over his change.
+        escribir(e->Correlativo, QStringLiteral("1300"));
+        srv->sistema(QStringLiteral("UPDATE CXC_TRANSACCIONES SET DESCRIPCION = 'DOLARES DE OTRO', IdUsuarioModifica = 'cajero', "
+                                    "FechaModifica = '2026-12-02 10:00:00' WHERE CODIGO = 'RD';"));
+        QTest::mouseClick(e->btActualizar, Qt::LeftButton);
+        QCOMPARE(dialogos->ultimoMensaje(), QStringLiteral("La transaccion RD fue modificada por cajero el 02-12-2026 10:00:00 después de "
+                                                           "que usted la abrió: ábrala de nuevo para ver sus datos actuales"));
+        QVERIFY(e->isVisible());
+        QCOMPARE(e->Correlativo->text(), QStringLiteral("1300"));
+        QCOMPARE(srv->consulta(QStringLiteral("SELECT DESCRIPCION FROM CXC_TRANSACCIONES WHERE CODIGO = 'RD'")).filas.value(0).value(0).toString(),
+                 QStringLiteral("DOLARES DE OTRO"));
+
+        // Opened again, the change goes through with the time it read.
+        e->close();
+        QTRY_VERIFY(lista->isEnabled());
+        elegir(lista, QStringLiteral("RD"));
+        boton(lista, "M");
+        e = abierta<frmCat_CxCTransaccionesData>(lista);
+        QPointer<frmCat_CxCTransaccionesData> editor = e;
+        escribir(e->Correlativo, QStringLiteral("1300"));
+        srv->limpiarComandos();
+        QTest::mouseClick(e->btActualizar, Qt::LeftButton);
+        QVERIFY(srv->comandosCon(QStringLiteral("zevSetCobrosTransaccionesCxC")).value(0).endsWith(
+            QLatin1String(",@FechaModifica='2026-12-02 10:00:00'")));
+        QTRY_VERIFY(!editor);
+        QCOMPARE(srv->consulta(QStringLiteral("SELECT Correlativo FROM CXC_TRANSACCIONES WHERE CODIGO = 'RD'")).filas.value(0).value(0).toInt(),
+                 1300);
+    }
+
     // The users of a type: listed by name, removed at once, added through the picker (Esc
     // adds no one), each command as written.
     void usuariosDeUnTipo()
