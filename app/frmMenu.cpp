@@ -88,6 +88,9 @@ frmMenu::frmMenu(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowMinim
         lista->setStyleSheet(QStringLiteral("QTreeView::item { padding: 3px 2px; }"));
     }
     lvOpciones->installEventFilter(this);
+    // From the search box the keyboard goes to what it found, then to the groups.
+    setTabOrder(Consulta, lvOpciones);
+    setTabOrder(lvOpciones, lvMenu);
 
     mnMain = new QMenu(QStringLiteral("Opciones"), this);
     mnMain->setObjectName(QStringLiteral("mnMain"));
@@ -274,7 +277,15 @@ bool frmMenu::eventFilter(QObject* objeto, QEvent* evento)
             BuscarOpciones();
             return true;
         }
+        // Down goes into the options found, on the first one.
+        if (tecla == Qt::Key_Down && lvOpciones->cantidad() > 0) {
+            lvOpciones->setFocus(Qt::TabFocusReason);
+            return true;
+        }
     }
+    // The options list taken by the keyboard always has a current option.
+    if (objeto == lvOpciones && evento->type() == QEvent::FocusIn && !lvOpciones->currentItem() && lvOpciones->cantidad() > 0)
+        lvOpciones->setCurrentItem(lvOpciones->elemento(0));
     if (objeto == Consulta && evento->type() == QEvent::FocusIn)
         QTimer::singleShot(0, Consulta, &QLineEdit::selectAll);
     if (objeto == lvMenu && evento->type() == QEvent::KeyPress) {

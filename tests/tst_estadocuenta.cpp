@@ -322,10 +322,12 @@ private slots:
             FALLAR_SI_NO(false, QStringLiteral("the workbook has no column %1").arg(encabezado));
             return 1;
         };
-        QCOMPARE(libro.fecha(2, columna(QStringLiteral("FEmision"))), QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
-        QCOMPARE(libro.fecha(2, columna(QStringLiteral("FVence"))), QDateTime(QDate(2024, 3, 31), QTime(0, 0)));
-        QCOMPARE(libro.formato(2, columna(QStringLiteral("FEmision"))), QStringLiteral("dd-mmm-yyyy"));
-        QCOMPARE(libro.texto(2, columna(QStringLiteral("FEmision"))), QStringLiteral("01-") + AbreviaturaMes(3) + QStringLiteral("-2024"));
+        // The opening balance is dated the day before the range; the first document follows it.
+        QCOMPARE(libro.fecha(2, columna(QStringLiteral("FEmision"))), QDateTime(QDate(2024, 2, 29), QTime(0, 0)));
+        QCOMPARE(libro.fecha(3, columna(QStringLiteral("FEmision"))), QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
+        QCOMPARE(libro.fecha(3, columna(QStringLiteral("FVence"))), QDateTime(QDate(2024, 3, 31), QTime(0, 0)));
+        QCOMPARE(libro.formato(3, columna(QStringLiteral("FEmision"))), QStringLiteral("dd-mmm-yyyy"));
+        QCOMPARE(libro.texto(3, columna(QStringLiteral("FEmision"))), QStringLiteral("01-") + AbreviaturaMes(3) + QStringLiteral("-2024"));
         for (const QString& c : {QStringLiteral("Autoriza"), QStringLiteral("REPORTDATE")}) {
             const int n = columna(c);
             if (!libro.vacia(2, n))
