@@ -81,6 +81,14 @@ const QByteArray CsvBueno = "Fecha;Referencia;Descripción;Crédito;Débito;Sald
                             "08/12/2026;TRF 9;\"Transferencia; cliente\";1,234.56;;2,834.56\n"
                             "09/12/2026;COM;Comision;;25.00;2,809.56\n";
 
+// Deposits 60 (in process) and 61 (conciliated) of account 7 with their receipts, and "cajero".
+void Sembrar(const ServidorPrueba& srv)
+{
+    SembrarRecibos(srv);
+    SembrarDepositos(srv);
+    srv.agregarUsuario(QStringLiteral("cajero"), QStringLiteral("Cajero"), QStringLiteral("x"));
+}
+
 } // namespace
 
 class TstExtractos : public QObject {
@@ -217,9 +225,7 @@ private slots:
     void lineaDeComandos()
     {
         ServidorPrueba srv;
-        SembrarRecibos(srv);
-        SembrarDepositos(srv);
-        srv.agregarUsuario(QStringLiteral("cajero"), QStringLiteral("Cajero"), QStringLiteral("x"));
+        Sembrar(srv);
         Escribir(ruta(QStringLiteral("cli.csv")), CsvBueno);
         const Salida importada = CobrosSql(srv.argumentos() << QStringLiteral("--importar-extracto") << ruta(QStringLiteral("cli.csv"))
                                                              << QStringLiteral("--cuenta") << QStringLiteral("7"));
@@ -275,9 +281,7 @@ private slots:
     void otraEstacionALaVez()
     {
         ServidorPrueba srv;
-        SembrarRecibos(srv);
-        SembrarDepositos(srv);
-        srv.agregarUsuario(QStringLiteral("cajero"), QStringLiteral("Cajero"), QStringLiteral("x"));
+        Sembrar(srv);
         Escribir(ruta(QStringLiteral("otra.csv")), CsvBueno);
         ColumnasExtracto c = ReconocerColumnas(EncabezadoExtracto(ruta(QStringLiteral("otra.csv"))), 1);
         QCOMPARE(ImportarExtracto(LeerExtracto(ruta(QStringLiteral("otra.csv")), c), 7, QStringLiteral("cajero")), QString());
