@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "banking/frmMov_ConciliacionesFiltro.h"
 #include "banking/frmMov_CxCDepositosData.h"
+#include "data/ComandosConciliacion.h"
 #include "data/DbGateway.h"
 #include "data/Formato.h"
 #include "kit/Constructores.h"
@@ -95,8 +96,7 @@ bool frmMov_ConciliacionesCon::PuedeSeguir(const QString& opcion, const QString&
 {
     QString error;
     const bool leido = DbGateway::Operacion([&] {
-        Resultado r = DbGateway::Ejecutar(QStringLiteral("Exec zevGetBancosMovimientos @Opcion=") + Sql::Texto(opcion) +
-                                          QStringLiteral(", @IdMovBanco=") + Sql::Digitos(deposito));
+        Resultado r = DbGateway::Ejecutar(ComandosConciliacion::Comprobar(opcion, deposito));
         error = r.fin() ? QString() : r.textoONulo(QStringLiteral("Error"));
     });
     if (!leido)

@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "banking/frmMov_ConciliacionesCon.h"
+#include "data/ComandosConciliacion.h"
 #include "data/DbGateway.h"
 #include "data/Formato.h"
 #include "kit/Constructores.h"
@@ -257,12 +258,8 @@ void frmMov_CxCDepositosData::IncluirRecibo(int fila)
         devolver();
         return;
     }
-    const QString comando =
-        incluir ? QStringLiteral("Exec zevSetCobrosRecibos @Opcion='07', @IdMovBanco=") + Sql::Digitos(numero()) +
-                      QStringLiteral(",@Cxc_Transaccion=") + Sql::Texto(serie) + QStringLiteral(", @Numero=") + Sql::Digitos(recibo) +
-                      QStringLiteral(",@IdUsuario=") + Sql::Texto(App().UsuarioActual)
-                : QStringLiteral("Exec zevSetCobrosRecibos @Opcion='06', @IdMovBanco=") + Sql::Digitos(numero()) +
-                      QStringLiteral(",@Cxc_Transaccion=") + Sql::Texto(serie) + QStringLiteral(", @Numero=") + Sql::Digitos(recibo);
+    const QString comando = incluir ? ComandosConciliacion::Amarrar(numero(), serie, recibo, App().UsuarioActual)
+                                    : ComandosConciliacion::Desamarrar(numero(), serie, recibo);
     if (!DbGateway::Guardar(comando))
         devolver();
     TotalesSistema();
@@ -274,7 +271,7 @@ void frmMov_CxCDepositosData::Confirmar()
         return;
     QString error;
     const bool leido = DbGateway::Operacion([&] {
-        Resultado r = DbGateway::Ejecutar(QStringLiteral("Exec zevGetBancosMovimientos @Opcion='23', @IdTabla=") + Sql::Digitos(numero()));
+        Resultado r = DbGateway::Ejecutar(ComandosConciliacion::Confirmar(numero()));
         error = r.fin() ? QString() : r.textoONulo(QStringLiteral("Error"));
     });
     if (!leido)

@@ -33,8 +33,9 @@ namespace {
 // 3  deposit vouchers are kept as their digits, however many (RECIBOS.Boleta TEXT);
 // 4  an invoice keeps when its counter-receipt was last changed (CXC_DOCUMENTOS.FechaContrasena);
 // 5  a rejected cheque keeps the charge and the bank movements its rejection recorded
-//    (RECIBOS_CHEQUES.CargoTransaccion, CargoNumero, IdMovRechazo, IdMovCobro).
-constexpr int Version = 5;
+//    (RECIBOS_CHEQUES.CargoTransaccion, CargoNumero, IdMovRechazo, IdMovCobro);
+// 6  the bank's statements of the accounts (EXTRACTOS, EXTRACTOS_LINEAS, EXTRACTOS_COLUMNAS).
+constexpr int Version = 6;
 
 // One table: its statements (the table, its indexes, its first rows) as a new catalog gets them.
 struct Definicion {
@@ -264,6 +265,57 @@ CREATE TABLE RECIBOS_CHEQUES (
 );
 CREATE INDEX RECIBOS_CHEQUES_RECIBO ON RECIBOS_CHEQUES (CXC_Transaccion, Numero);
 CREATE INDEX RECIBOS_CHEQUES_CARGO ON RECIBOS_CHEQUES (CargoTransaccion, CargoNumero);
+)SQL"},
+    {"EXTRACTOS", 6, R"SQL(
+-- The bank's statements of the company's accounts, as imported from their files.
+CREATE TABLE EXTRACTOS (
+    IdExtracto    INTEGER PRIMARY KEY,
+    IdBancoCuenta INTEGER NOT NULL,
+    Archivo       TEXT NOT NULL,              -- the file's name
+    Suma          TEXT NOT NULL,              -- SHA-256 of the file's contents
+    Formato       TEXT NOT NULL DEFAULT '',   -- XLSX, CSV, OFX, CAMT053
+    Desde         DATE,                       -- the statement's period
+    Hasta         DATE,
+    SaldoInicial  MONEY,
+    SaldoFinal    MONEY,
+    Estado        TEXT NOT NULL DEFAULT 'C',  -- C loading, A imported
+    IdUsuario     TEXT NOT NULL,
+    FechaCrea     DATETIME NOT NULL
+);
+CREATE INDEX EXTRACTOS_CUENTA ON EXTRACTOS (IdBancoCuenta, Estado);
+)SQL"},
+    {"EXTRACTOS_LINEAS", 6, R"SQL(
+-- The lines of a statement: a credit or a debit of the account.
+CREATE TABLE EXTRACTOS_LINEAS (
+    IdLinea         INTEGER PRIMARY KEY,
+    IdExtracto      INTEGER NOT NULL,
+    Linea           INTEGER NOT NULL,             -- its line (or entry) in the file
+    Fecha           DATE NOT NULL,
+    Referencia      TEXT NOT NULL DEFAULT '',     -- the voucher or the bank's reference
+    Descripcion     TEXT NOT NULL DEFAULT '',
+    Credito         MONEY NOT NULL DEFAULT 0,
+    Debito          MONEY NOT NULL DEFAULT 0,
+    Saldo           MONEY,                        -- the running balance, when the file gives it
+    CXC_Transaccion TEXT COLLATE NOCASE,          -- the receipt recorded from it
+    Numero          INTEGER
+);
+CREATE INDEX EXTRACTOS_LINEAS_EXTRACTO ON EXTRACTOS_LINEAS (IdExtracto);
+)SQL"},
+    {"EXTRACTOS_COLUMNAS", 6, R"SQL(
+-- Where each field is in an account's workbook and CSV statements (columns from 1; 0: none).
+CREATE TABLE EXTRACTOS_COLUMNAS (
+    IdBancoCuenta INTEGER PRIMARY KEY,
+    Fecha         INTEGER NOT NULL,
+    Referencia    INTEGER NOT NULL DEFAULT 0,
+    Descripcion   INTEGER NOT NULL DEFAULT 0,
+    Credito       INTEGER NOT NULL,
+    Debito        INTEGER NOT NULL DEFAULT 0,
+    Saldo         INTEGER NOT NULL DEFAULT 0,
+    FilaInicial   INTEGER NOT NULL DEFAULT 2,    -- the first row of data
+    FormatoFecha  TEXT NOT NULL DEFAULT '',      -- how its dates are written; empty: the usual ways
+    IdUsuario     TEXT NOT NULL DEFAULT '',
+    FechaCrea     DATETIME NOT NULL
+);
 )SQL"},
     {"CXC_MOTIVOS_REVERSION", 1, R"SQL(
 CREATE TABLE CXC_MOTIVOS_REVERSION (

@@ -12,6 +12,13 @@
 //                                              line per option with the parameters it takes
 //   cobros-sql --data DIR --copy-to URI        copies the company of DIR into an empty
 //                                              PostgreSQL database and checks the copy
+//   cobros-sql --data DIR --importar-extracto FILE --cuenta ID [--dias N] [--columnas LIST]
+//                                              imports the bank's statement of the account
+//                                              IdBancoCuenta ID and prints its matching with
+//                                              the account's deposits
+//   cobros-sql --data DIR --conciliar-propuestas --cuenta ID [--dias N]
+//                                              conciliates the deposits whose receipts the
+//                                              statements propose, one line per deposit
 //
 // In place of --data DIR, --server takes a connection's SERVER value: "sqlite:DIR", or a
 // PostgreSQL URI "postgresql://host[:port]/database" (its password from libpq's password file
@@ -27,6 +34,9 @@
 // one and ends with exit code 1.
 
 #include "version.h"
+#include "app/AppState.h"
+#include "data/DbGateway.h"
+#include "data/ExtractoBancario.h"
 #include "server/Comando.h"
 #include "server/Copia.h"
 #include "server/Demo.h"
@@ -44,10 +54,10 @@
 
 namespace {
 
-QString Valor(const QVariant& v)
+QString Valor(const QVariant& v, bool nuloVacio = false)
 {
-    if (!v.isValid())
-        return QStringLiteral("NULL");
+    if (!v.isValid() || (nuloVacio && v.isNull()))
+        return nuloVacio ? QString() : QStringLiteral("NULL");
     switch (v.typeId()) {
     case QMetaType::Bool:
         return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
@@ -76,7 +86,9 @@ QString Valor(const QVariant& v)
     }
 }
 
-void Imprimir(QTextStream& salida, const servidor::Tabla& t)
+// `nuloVacio`: a Null printed as nothing rather than "NULL".
+template <typename T>
+void Imprimir(QTextStream& salida, const T& t, bool nuloVacio = false)
 {
     if (t.columnas.isEmpty())
         return;
@@ -84,9 +96,105 @@ void Imprimir(QTextStream& salida, const servidor::Tabla& t)
     for (const auto& fila : t.filas) {
         QStringList valores;
         for (const QVariant& v : fila)
-            valores << Valor(v);
+            valores << Valor(v, nuloVacio);
         salida << valores.join(QLatin1Char('\t')) << '\n';
     }
+}
+
+// --importar-extracto and --conciliar-propuestas: the program's own conversation with the
+// server (the client core), on the company of `ubicacion`.
+int Extractos(const QCommandLineParser& o, const QString& ubicacion, const QCommandLineOption& importar,
+              const QCommandLineOption& cuenta, const QCommandLineOption& dias, const QCommandLineOption& columnas,
+              const QCommandLineOption& usuario, QTextStream& salida, QTextStream& errores)
+{
+    bool ok = false;
+    const qint64 idCuenta = o.value(cuenta).toLongLong(&ok);
+    if (!o.isSet(cuenta) || !ok || idCuenta <= 0) {
+        errores << "Falta la cuenta bancaria (--cuenta ID, el IdBancoCuenta de la cuenta)\n";
+        return 2;
+    }
+    int ventana = 3;
+    if (o.isSet(dias)) {
+        ventana = o.value(dias).toInt(&ok);
+        if (!ok || ventana < 0) {
+            errores << "El número de días no es válido: " << o.value(dias) << '\n';
+            return 2;
+        }
+    }
+    const QString quien = o.isSet(usuario) ? o.value(usuario).trimmed() : QStringLiteral("sys");
+    App().CadenaConexion = DbGateway::CadenaEmpresa(servidor::EsPostgres(ubicacion) ? ubicacion : QStringLiteral("sqlite:") + ubicacion);
+    App().UsuarioActual = quien;
+    try {
+        if (o.isSet(importar)) {
+            const QString archivo = o.value(importar);
+            ColumnasExtracto elegidas;
+            bool recordar = false;
+            if (ExtractoConColumnas(archivo)) {
+                if (o.isSet(columnas)) {
+                    elegidas.filaInicial = 2;
+                    for (const QString& par : o.value(columnas).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                        const QString nombre = par.section(QLatin1Char('='), 0, 0).trimmed().toLower();
+                        const int valor = par.section(QLatin1Char('='), 1).trimmed().toInt();
+                        int* destino = nombre == QLatin1String("fecha")         ? &elegidas.fecha
+                                       : nombre == QLatin1String("referencia")  ? &elegidas.referencia
+                                       : nombre == QLatin1String("descripcion") ? &elegidas.descripcion
+                                       : nombre == QLatin1String("credito")     ? &elegidas.credito
+                                       : nombre == QLatin1String("debito")      ? &elegidas.debito
+                                       : nombre == QLatin1String("saldo")       ? &elegidas.saldo
+                                       : nombre == QLatin1String("fila")        ? &elegidas.filaInicial
+                                                                                : nullptr;
+                        if (!destino || valor < 0) {
+                            errores << "Columna no reconocida en --columnas: " << par << '\n';
+                            return 2;
+                        }
+                        *destino = valor;
+                    }
+                    recordar = true;
+                } else {
+                    elegidas = ColumnasDeCuenta(idCuenta);
+                    if (!elegidas.elegidas()) {
+                        elegidas = ReconocerColumnas(EncabezadoExtracto(archivo), 1);
+                        recordar = true;
+                    }
+                }
+                if (!elegidas.elegidas()) {
+                    errores << "Elija las columnas del extracto para la cuenta " << idCuenta
+                            << " (--columnas fecha=N,credito=N,...): su primera fila no las nombra\n";
+                    return 1;
+                }
+            }
+            const ExtractoBancario extracto = LeerExtracto(archivo, elegidas);
+            const QString rechazo = ImportarExtracto(extracto, idCuenta, quien);
+            if (!rechazo.isEmpty()) {
+                errores << rechazo << '\n';
+                return 1;
+            }
+            if (recordar) {
+                const QString motivo = GuardarColumnas(idCuenta, elegidas, quien);
+                if (!motivo.isEmpty())
+                    errores << motivo << '\n';
+            }
+            const QString error = DbGateway::Intentar([&] {
+                const Resultado r = DbGateway::Ejecutar(ComandoPareo(idCuenta, ventana));
+                Imprimir(salida, *r.datos(), true);
+            });
+            if (!error.isEmpty()) {
+                errores << error << '\n';
+                return 1;
+            }
+            return 0;
+        }
+        const QList<ResultadoPropuesta> resultados = ConciliarPropuestas(idCuenta, ventana, quien);
+        salida << "IdMovimiento\tBoleta\tResultado\n";
+        for (const ResultadoPropuesta& r : resultados)
+            salida << r.deposito << '\t' << r.boleta << '\t' << r.resultado << '\n';
+        return 0;
+    } catch (const ErrorExtracto& e) {
+        errores << e.texto() << '\n';
+    } catch (const ErrorBD& e) {
+        errores << e.texto() << '\n';
+    }
+    return 1;
 }
 
 } // namespace
@@ -124,7 +232,21 @@ int main(int argc, char** argv)
                                                 "sobre los catálogos, sin procedimientos ni las reglas del programa."));
     const QCommandLineOption procedimientos(QStringLiteral("procedimientos"),
                                             QStringLiteral("Lista los procedimientos del servidor con sus opciones y parámetros."));
-    opciones.addOptions({datos, servidorDatos, demo, vacia, copiar, comun, sql, procedimientos});
+    const QCommandLineOption importar(QStringLiteral("importar-extracto"),
+                                      QStringLiteral("Importa el extracto bancario del archivo en la cuenta --cuenta y muestra su conciliación con los depósitos."),
+                                      QStringLiteral("ARCHIVO"));
+    const QCommandLineOption propuestas(QStringLiteral("conciliar-propuestas"),
+                                        QStringLiteral("Concilia los depósitos de la cuenta --cuenta cuyos recibos proponen sus extractos."));
+    const QCommandLineOption cuenta(QStringLiteral("cuenta"), QStringLiteral("La cuenta bancaria (IdBancoCuenta)."), QStringLiteral("ID"));
+    const QCommandLineOption dias(QStringLiteral("dias"), QStringLiteral("Días de diferencia entre el banco y el depósito (3 si se omite)."),
+                                  QStringLiteral("N"));
+    const QCommandLineOption columnas(QStringLiteral("columnas"),
+                                      QStringLiteral("Columnas de un extracto en libro o CSV, como fecha=1,referencia=2,descripcion=3,"
+                                                     "credito=4,debito=5,saldo=6,fila=2; se recuerdan para la cuenta."),
+                                      QStringLiteral("LISTA"));
+    const QCommandLineOption usuario(QStringLiteral("usuario"), QStringLiteral("Usuario que importa o concilia (sys si se omite)."),
+                                     QStringLiteral("USUARIO"));
+    opciones.addOptions({datos, servidorDatos, demo, vacia, copiar, comun, sql, procedimientos, importar, propuestas, cuenta, dias, columnas, usuario});
     opciones.addPositionalArgument(QStringLiteral("comando"),
                                    QStringLiteral("Comandos a ejecutar; sin ellos, uno por línea de la entrada estándar."));
     if (!opciones.parse(aplicacion.arguments())) {
@@ -137,7 +259,8 @@ int main(int argc, char** argv)
     if (opciones.isSet(ayuda)) {
         salida << "Uso: cobros-sql --data DIR [opciones] [comando ...]\n"
                << opciones.applicationDescription() << "\n\nOpciones:\n";
-        for (const QCommandLineOption& o : {ayuda, version, datos, servidorDatos, demo, vacia, copiar, comun, sql, procedimientos}) {
+        for (const QCommandLineOption& o :
+             {ayuda, version, datos, servidorDatos, demo, vacia, copiar, comun, sql, procedimientos, importar, propuestas, cuenta, dias, columnas, usuario}) {
             QStringList nombres;
             for (const QString& n : o.names())
                 nombres << (n.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + n;
@@ -219,6 +342,9 @@ int main(int argc, char** argv)
         errores << e.texto() << '\n';
         return 2;
     }
+
+    if (opciones.isSet(importar) || opciones.isSet(propuestas))
+        return Extractos(opciones, carpeta, importar, cuenta, dias, columnas, usuario, salida, errores);
 
     QStringList comandos = opciones.positionalArguments();
     if (comandos.isEmpty()) {

@@ -154,6 +154,21 @@ const QList<QPair<const char*, const char*>>& ComandosDelPrograma()
         {"desamarrar recibo", "Exec zevSetCobrosRecibos @Opcion='06', @IdMovBanco=1,@Cxc_Transaccion='RC', @Numero=1001"},
         {"confirmar conciliacion", "Exec zevGetBancosMovimientos @Opcion='23', @IdTabla=1"},
         {"reporte del deposito", "Exec zevGetBancosMovimientos @Opcion='24', @IdTabla=1"},
+        // The bank's statements (data/ExtractoBancario.cpp).
+        {"empezar extracto",
+         "Exec zevSetExtractosBancarios @Opcion='01', @IdBancoCuenta=1, @Archivo='extracto-1.csv', @Suma='0a1b', @Formato='CSV', "
+         "@Desde='2026-11-14', @Hasta='2026-12-13', @SaldoInicial=1000, @SaldoFinal=1500, @IdUsuario='sys'"},
+        {"lineas del extracto", "Exec zevSetExtractosBancarios @Opcion='02', @IdExtracto=1, @Lineas='2\t2026-12-01\t1234\tDeposito\t500\t0\t1500'"},
+        {"cerrar extracto", "Exec zevSetExtractosBancarios @Opcion='03', @IdExtracto=1"},
+        {"descartar extracto", "Exec zevSetExtractosBancarios @Opcion='04', @IdExtracto=1"},
+        {"guardar columnas del extracto",
+         "Exec zevSetExtractosBancarios @Opcion='05', @IdBancoCuenta=1, @Fecha=1, @Referencia=2, @Descripcion=3, @Credito=4, @Debito=5, "
+         "@Saldo=6, @FilaInicial=2, @FormatoFecha='', @IdUsuario='sys'"},
+        {"pareo del extracto", "Exec zevGetExtractosBancarios @Opcion='01', @IdBancoCuenta=1, @Dias=3"},
+        {"propuestas del extracto", "Exec zevGetExtractosBancarios @Opcion='02', @IdBancoCuenta=1, @Dias=3"},
+        {"propuesta de un deposito", "Exec zevGetExtractosBancarios @Opcion='03', @IdMovBanco=1, @Dias=3"},
+        {"columnas del extracto", "Exec zevGetExtractosBancarios @Opcion='05', @IdBancoCuenta=1"},
+        {"extractos de la cuenta", "Exec zevGetExtractosBancarios @Opcion='06', @IdBancoCuenta=1"},
         // Collectors and their clients, messengers (collections/).
         {"clientes de cobradores", "Exec zevGetClientes @CONSULTA='TIENDA', @OPCION='K'"},
         {"clientes que comienzan", "Exec zevGetClientes @CONSULTA='T', @OPCION='L'"},
