@@ -1,11 +1,15 @@
 #include "kit/Entrada.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QSet>
+#include <QTabBar>
+#include <QTextEdit>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyleHints>
@@ -35,6 +39,11 @@ void PonerMnemonicos(QWidget* ventana)
 {
     if (ventana->windowType() == Qt::Popup || ventana->windowType() == Qt::ToolTip)
         return;
+    // The tabs of a screen are not fields: Tab and Enter go from field to field (the screens
+    // change tabs with their function keys), and a screen opens on its first field.
+    for (QTabBar* pestanas : ventana->findChildren<QTabBar*>())
+        if (pestanas->focusPolicy() != Qt::NoFocus)
+            pestanas->setFocusPolicy(Qt::NoFocus);
     // Push buttons and the tool bar's buttons that show a caption; check boxes and options keep
     // their captions as they are.
     QList<QAbstractButton*> botones;
@@ -212,6 +221,17 @@ bool ContratoEntrada::teclado(QWidget* w, QEvent* evento)
     // A key held down acts only in the window it went down in.
     const bool ajena = donde != teclas_.cend() && donde.value() != ventana;
     if (evento->type() == QEvent::KeyPress) {
+        // Tab and Shift+Tab leave a date box or a multi-line box at once, not part by part or as
+        // a tab typed into the text: the window moves the focus along its Tab order.
+        const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+        const bool tab = tecla == Qt::Key_Tab && mods == Qt::NoModifier;
+        const bool atras = tecla == Qt::Key_Backtab || (tecla == Qt::Key_Tab && mods == Qt::ShiftModifier);
+        if ((tab || atras) && !ajena && !w->isWindow() &&
+            (qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w))) {
+            QKeyEvent mover(QEvent::KeyPress, tab ? Qt::Key_Tab : Qt::Key_Backtab, tab ? Qt::NoModifier : Qt::ShiftModifier);
+            QApplication::sendEvent(ventana, &mover);
+            return true;
+        }
         if (e->isAutoRepeat())
             return ajena || esEnterEnBoton(w, e);
         teclas_.insert(tecla, ventana);

@@ -7,7 +7,8 @@
 //   click at the same place within the double-click time), and
 //   neither does the release of the key whose press opened it (Enter on a menu option), nor
 //   that key's auto-repeat.
-// - Enter on a button presses it, once however long it is held, in every window.
+// - Enter on a button presses it, once however long it is held, in every window; Tab and
+//   Shift+Tab leave a date box or a multi-line box at once.
 // - A button takes one press per double-click: the second press of a double-click on a button
 //   is dropped, so "Imprimir" pressed twice in a hurry opens one preview.
 //

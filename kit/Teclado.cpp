@@ -169,17 +169,10 @@ bool ConvencionTeclado::eventFilter(QObject* objeto, QEvent* evento)
     const Qt::KeyboardModifiers modificadores = e->modifiers() & ~Qt::KeypadModifier;
     const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
     const bool esc = e->key() == Qt::Key_Escape;
-    const bool tab = (e->key() == Qt::Key_Tab && modificadores == Qt::NoModifier);
-    const bool atras = e->key() == Qt::Key_Backtab || (e->key() == Qt::Key_Tab && modificadores == Qt::ShiftModifier);
     if (dentroDe(excluidos_, w))
         return false;
+    // (Tab leaves a date box or a multi-line box at once in every window: kit/Entrada.)
     const bool multilinea = qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w);
-    // Tab and Shift+Tab leave a date box or a multi-line box at once, not section by section
-    // or as a tab typed into the text.
-    if ((tab || atras) && (multilinea || qobject_cast<QAbstractSpinBox*>(w))) {
-        moverFoco(tab);
-        return true;
-    }
     // Ctrl+Enter starts a new line in a multi-line box, where Enter moves on.
     if (enter && multilinea && modificadores == Qt::ControlModifier) {
         if (auto* texto = qobject_cast<QPlainTextEdit*>(w); texto && !texto->isReadOnly())

@@ -27,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyleHints>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QSet>
 #include <QTimer>
@@ -169,6 +170,8 @@ private slots:
         QCOMPARE(Estado(pantalla), alAbrir);
         QVERIFY2(dialogos.mensajes().isEmpty(), qPrintable(dialogos.ultimoMensaje()));
         QVERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == pantalla);
+        // On a field, not on the strip of tabs.
+        QVERIFY2(!qobject_cast<QTabBar*>(QApplication::focusWidget()), "the screen opened on its tabs");
 
         // Enter walks the fields: each once, in order, until a button; no box changes and
         // nothing is stored on the way. A field may keep the cursor only when a message said why.

@@ -274,10 +274,97 @@ recibo_sobrevive_a_esc() {
         { fallo "receipt RC-$siguiente of 250.00 was not stored"; return 1; }
 }
 
+# The menu's search box holds the cursor when the menu opens: an option is found and opened
+# from the keyboard alone: abrir_opcion_con_teclado NAME.
+abrir_opcion_con_teclado() {
+    esperar 20 activa '^Brevaluxion Cobros ®$' || { fallo "no menu"; return 1; }
+    xdotool type --delay 40 "$1"
+    teclas Return Down Return
+}
+
+# A receipt from the keyboard alone: series, number, date, client, concept, a cash line, "Grabar"
+# (Alt+G); then F9, Down, Down and F3 apply it to the third of the client's open documents.
+recibo_con_teclado() {
+    vrak
+    local demo="$trabajo/demo" siguiente tercero
+    siguiente=$("$binarios/cobros-sql" --data "$demo" \
+        "Exec zevGetCobrosRecibos @Opcion='09', @Cxc_Transaccion='RC', @Numero=0" | awk -F'\t' 'NR == 2 {print $1}')
+    tercero=$("$binarios/cobros-sql" --data "$demo" "Exec zevGetClientes @Opcion='03', @IdCliente='00174', @IdMoneda='GTQ'" |
+        awk -F'\t' 'NR == 1 {for (i = 1; i <= NF; i++) if ($i == "Numero") c = i} NR == 4 {print $c}')
+    [ -n "$siguiente" ] && [ -n "$tercero" ] || { fallo "no next number or no third document"; return 1; }
+    iniciar -u cajero -p demo -c 0
+    abrir_opcion_con_teclado "Recibos de Caja"
+    local RECIBO='^Recibos de Caja$'
+    esperar 20 activa "$RECIBO" || { fallo "the receipt screen did not open"; return 1; }
+    teclas Down Return     # the first series, RC; on to the number
+    teclas Return          # the server hands out the number; on to the date
+    teclas Return
+    xdotool type --delay 30 "00174"
+    teclas Return          # the client is checked; on to the concept
+    teclas Down F7 Return  # its first concept; the cash tab, on to the amount
+    xdotool type --delay 30 "1000"
+    teclas Return Return   # on to "+", which adds the line
+    teclas alt+g           # "Grabar"
+    esperar 20 sh -c "'$binarios/cobros-sql' --data '$demo' \"Exec zevGetCobrosRecibos @Opcion='02', @Cxc_Transaccion='RC', @Numero=$siguiente\" | grep -q '00174'" ||
+        { fallo "receipt RC-$siguiente was not stored"; return 1; }
+    teclas F9 Down Down F3
+    esperar 20 sh -c "'$binarios/cobros-sql' --data '$demo' \"Exec zevGetCobrosRecibos @Opcion='05', @Cxc_Transaccion='RC', @Numero=$siguiente\" | grep -q \"\$(printf '\t')$tercero\$(printf '\t')\"" ||
+        { fallo "RC-$siguiente was not applied to the third document, $tercero"; return 1; }
+}
+
+# A collection call from the keyboard alone: the route filtered, Enter on its first client, "Nueva
+# Llamada" (Alt+N), the notes typed, Enter on to the next field, "Grabar" (Alt+G): stored.
+llamada_con_teclado() {
+    vrak
+    iniciar -u cobrador -p demo -c 0
+    abrir_opcion_con_teclado "Ruta de Cobros"
+    esperar 20 activa '^Cobros$' || { fallo "the route did not open"; return 1; }
+    teclas Tab Tab Tab Tab Return   # past the currency and the two boxes to "Aplicar Filtro"
+    teclas Tab Tab Return           # past the search box into the route: its first client
+    esperar 20 activa '^Detalle de Deuda del Cliente$' || { fallo "the debt detail did not open"; return 1; }
+    teclas alt+n
+    esperar 20 activa '^Nueva Llamada$' || { fallo "the call did not open"; return 1; }
+    xdotool type --delay 30 "Llamada desde el teclado"
+    teclas Return alt+g
+    esperar 20 no_visible '^Nueva Llamada$' || { fallo "the call was not stored"; return 1; }
+    "$binarios/cobros-sql" --data "$trabajo/demo" --sql "SELECT COUNT(*) AS N FROM LLAMADAS WHERE Notas = 'Llamada desde el teclado'" |
+        tail -1 | grep -qx 1 || { fallo "no call with the notes typed"; return 1; }
+}
+
+# A double-click on a menu option opens its screen as it is: its second click does not open the
+# drop-down under the pointer ("Reversion de Movimientos"); Enter on an option shows no message
+# in the screen it opens ("Saldos por Antiguedad").
+abrir_con_doble_clic_y_enter() {
+    vrak
+    iniciar -u sys -p demo -c 0
+    local MENU='^Brevaluxion Cobros ®$'
+    esperar 20 activa "$MENU" || { fallo "no menu"; return 1; }
+    xdotool type --delay 40 "Reversion de Movimientos"
+    teclas Return
+    origen "$MENU" || return 1
+    xdotool mousemove $((ORIGEN_X + 482)) $((ORIGEN_Y + 151)) click --repeat 2 --delay 90 1
+    esperar 20 activa '^Reversion de Movimientos' || { fallo "the reversal screen did not open"; return 1; }
+    # Only the screen is shown: no drop-down list (a window of its own) opened under the pointer.
+    sleep 1
+    local ventanas
+    ventanas=$(xdotool search --all --onlyvisible --pid "$programa" 2>/dev/null | wc -l)
+    [ "$ventanas" -eq 1 ] || { fallo "$ventanas windows shown after the double-click"; return 1; }
+    teclas alt+s           # "Salir"
+    esperar 20 activa "$MENU" || { fallo "the menu did not come back"; return 1; }
+    clic "$MENU" 785 47    # the search box
+    teclas ctrl+a
+    abrir_opcion_con_teclado "Saldos por Antiguedad"
+    esperar 20 activa 'Antiguedad$' || { fallo "the aging screen did not open"; return 1; }
+    if esperar 2 visible '^Error$'; then fallo "a message opened with the screen"; return 1; fi
+}
+
 caso "closing Empresas returns to the login" empresas_vuelve_al_login
 caso "a refused automatic login stays on the login" ingreso_automatico_rechazado
 caso "closing the menu ends the program" cerrar_menu_termina
 caso "a typed receipt survives Esc to the number box when the answer is No" recibo_sobrevive_a_esc
+caso "a receipt typed, stored and applied from the keyboard alone" recibo_con_teclado
+caso "a collection call typed and stored from the keyboard alone" llamada_con_teclado
+caso "a double-click or Enter on an option opens its screen as it is" abrir_con_doble_clic_y_enter
 if [ -n "${PGHOST:-}" ]; then
     caso "two instances on PostgreSQL store a receipt each at the same time" dos_cajas_en_postgresql
 else
