@@ -90,6 +90,7 @@ void frmCat_MotivosReversionesData::CargarMotivo()
         IdUsuarioModifica->setText(Auditoria(r.valor(QStringLiteral("IdUsuarioModifica")), false));
         FechaModifica->setText(Auditoria(r.valor(QStringLiteral("FechaModifica")), true));
     });
+    CambiosSinGrabar::limpio(this);
 }
 
 void frmCat_MotivosReversionesData::Grabar()

@@ -171,6 +171,7 @@ void frmCat_SeriesFacturasResolucionesData::CargarResolucion()
         // A resolution under which documents were issued stays as it is.
         btActualizar->setEnabled(r.textoONulo(QStringLiteral("Modifica")) != QLatin1String("N"));
     });
+    CambiosSinGrabar::limpio(this);
 }
 
 void frmCat_SeriesFacturasResolucionesData::Grabar()

@@ -124,6 +124,7 @@ void frmCat_MensajerosData::CargarMensajero()
         IdUsuarioModifica->setText(Auditoria(columna("IdUsuarioModifica"), false));
         FechaModifica->setText(Auditoria(columna("FechaModifica"), true));
     });
+    CambiosSinGrabar::limpio(this);
 }
 
 void frmCat_MensajerosData::Grabar()

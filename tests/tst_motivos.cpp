@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolBar>
+#include <QPointer>
 #include <QtTest>
 
 class TstMotivos : public QObject {
@@ -174,6 +175,37 @@ private slots:
                                                         "@MotivoReversion='Error de digitación',@Estado=0,@IdUsuario='cajero'")));
         QTRY_VERIFY(!lista->editor());
         QTRY_VERIFY(filas(lista->vsData).contains(QStringLiteral("1|Error de digitación|0")));
+    }
+
+    // A reason changed and not stored asks before "Salir" throws it away; No keeps it; once
+    // read, a reason left as it was closes without a word.
+    void cambioSinGrabarPregunta()
+    {
+        auto* lista = abrir();
+        QTRY_COMPARE(lista->vsData->filas(), 3);
+        lista->vsData->setFilaActual(2, 2);
+        emit lista->vsData->dobleClic(2, 2);
+        QTRY_VERIFY(lista->editor() && lista->editor()->isVisible());
+        QPointer<frmCat_MotivosReversionesData> editor = lista->editor();
+        QTest::mouseClick(editor->btRegresar, Qt::LeftButton);
+        QTRY_VERIFY(!editor);
+        QVERIFY2(dialogos->mensajes().isEmpty(), qPrintable(dialogos->ultimoTitulo() + QLatin1Char('|') + dialogos->ultimoMensaje()));
+
+        emit lista->vsData->dobleClic(2, 2);
+        QTRY_VERIFY(lista->editor() && lista->editor()->isVisible());
+        editor = lista->editor();
+        const QString leido = editor->MotivoReversion->text();
+        editor->MotivoReversion->setFocus();
+        QCoreApplication::processEvents();   // entering the box selects its text
+        QTest::keyClick(editor->MotivoReversion, Qt::Key_End);
+        QTest::keyClicks(editor->MotivoReversion, QStringLiteral(" corregido"));
+        dialogos->respuestas.enqueue(ServicioDialogos::No);
+        QTest::mouseClick(editor->btRegresar, Qt::LeftButton);
+        QCOMPARE(dialogos->ultimoTitulo(), QStringLiteral("Motivo sin grabar"));
+        QVERIFY(dialogos->mensajes().last().botones & ServicioDialogos::NoPorOmision);
+        QVERIFY(editor && editor->isVisible());
+        QCOMPARE(editor->MotivoReversion->text(), leido + QStringLiteral(" corregido"));
+        QVERIFY(srv->comandosCon(QStringLiteral("zevSetCxCMotivosR")).isEmpty());
     }
 
     // Deleting asks first: No sends nothing, Yes sends the delete and the list is read again.

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QPointer>
 #include <QtTest>
 
 class TstTransacciones : public QObject {
@@ -116,6 +117,33 @@ private slots:
 
     // A new type: the checks in order, then the save command with the defaults, the typed
     // number read as a number and the list read again with its search.
+    // The addresses on "Impresion" take several lines: Enter moves on to the next field, as in
+    // every box, and Ctrl+Enter starts a line; closing with typed work asks first.
+    void direccionDeVariasLineas()
+    {
+        frmCat_CxCTransaccionesCon* lista = abrir();
+        boton(lista, "N");
+        auto* e = abierta<frmCat_CxCTransaccionesData>(lista);
+        e->SSTab1->setCurrentIndex(1);
+        e->DireccionRS->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(e->DireccionRS));
+        QTest::keyClicks(e->DireccionRS, QStringLiteral("5a. Avenida 3-20"));
+        QTest::keyClick(e->DireccionRS, Qt::Key_Return, Qt::ControlModifier);
+        QTest::keyClicks(e->DireccionRS, QStringLiteral("Zona 1"));
+        QTest::keyClick(e->DireccionRS, Qt::Key_Return);
+        QCOMPARE(e->DireccionRS->toPlainText(), QStringLiteral("5a. Avenida 3-20\nZona 1"));
+        QVERIFY(QApplication::focusWidget() != e->DireccionRS);
+        QPointer<frmCat_CxCTransaccionesData> editor = e;
+        dialogos->respuestas.enqueue(ServicioDialogos::No);
+        e->close();
+        QCOMPARE(dialogos->ultimoTitulo(), QStringLiteral("Transaccion sin grabar"));
+        QVERIFY(editor && editor->isVisible());
+        dialogos->respuestas.enqueue(ServicioDialogos::Si);
+        e->close();
+        QTRY_VERIFY(!editor);
+        QVERIFY(srv->comandosCon(QStringLiteral("zevSetCobrosTransaccionesCxC")).isEmpty());
+    }
+
     void nuevoTipo()
     {
         frmCat_CxCTransaccionesCon* lista = abrir();
