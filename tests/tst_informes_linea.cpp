@@ -90,6 +90,27 @@ class TstInformesLinea : public QObject {
         return TextoPdf(pdf);
     }
     Salida Cli(const QStringList& argumentos) { return CobrosSql(srv->argumentos() + argumentos); }
+    // A dated screen opened on the last `meses` months up to today.
+    template <typename T>
+    T* abrirDesde(int meses, QDate& desde, QDate& hasta)
+    {
+        T* f = abrir<T>();
+        hasta = QDate::currentDate();
+        desde = hasta.addMonths(-meses);
+        f->fInicial->setFecha(desde);
+        f->fFinal->setFecha(hasta);
+        return f;
+    }
+    // The workbook the screen handed to the spreadsheet application.
+    QString libroAbierto() const
+    {
+        QString abierto;
+        for (const auto& l : dialogos->llamadas)
+            if (l.tipo == QLatin1String("documento"))
+                abierto = l.texto;
+        FALLAR_SI_NO(!abierto.isEmpty(), "no workbook was opened");
+        return abierto;
+    }
 
 private slots:
     void initTestCase()
@@ -167,11 +188,7 @@ private slots:
         auto* f = abrir<frmRep_Antiguedad>();
         f->TipoReporte->setCurrentIndex(2);
         QTest::mouseClick(f->cExcel, Qt::LeftButton);
-        QString abierto;
-        for (const auto& l : dialogos->llamadas)
-            if (l.tipo == QLatin1String("documento"))
-                abierto = l.texto;
-        QVERIFY(!abierto.isEmpty());
+        const QString abierto = libroAbierto();
         const QString libro = dir.filePath(QStringLiteral("resumen.xlsx"));
         const Salida s = Cli({QStringLiteral("--informe"), QStringLiteral("antiguedad"), QStringLiteral("--tipo"), QStringLiteral("3"),
                               QStringLiteral("--moneda"), f->Moneda(), QStringLiteral("--xlsx"), libro});
@@ -190,11 +207,8 @@ private slots:
     void estadoCuenta()
     {
         QFETCH(int, moneda);
-        auto* f = abrir<frmRep_EstadoCuenta>();
-        const QDate hasta = QDate::currentDate();
-        const QDate desde = hasta.addMonths(-6);
-        f->fInicial->setFecha(desde);
-        f->fFinal->setFecha(hasta);
+        QDate desde, hasta;
+        auto* f = abrirDesde<frmRep_EstadoCuenta>(6, desde, hasta);
         f->IdCliente->setText(QStringLiteral("00001"));
         f->tCliente->setText(QStringLiteral("TIENDA"));
         f->IdMoneda->elegirFila(moneda);
@@ -240,11 +254,8 @@ private slots:
     void recibos()
     {
         QFETCH(int, tipo);
-        auto* f = abrir<frmRep_Recibos>();
-        const QDate hasta = QDate::currentDate();
-        const QDate desde = hasta.addMonths(-2);
-        f->fInicial->setFecha(desde);
-        f->fFinal->setFecha(hasta);
+        QDate desde, hasta;
+        auto* f = abrirDesde<frmRep_Recibos>(2, desde, hasta);
         f->IdMoneda->elegirFila(0);
         f->Tipo->elegirFila(tipo - 1);
         QCOMPARE(f->Tipo->tag(), QString::number(tipo));
@@ -277,19 +288,12 @@ private slots:
     void detalleMovimientos()
     {
         QFETCH(bool, abonos);
-        auto* f = abrir<frmRep_DetalleMovimientos>();
-        const QDate hasta = QDate::currentDate();
-        const QDate desde = hasta.addMonths(-1);
-        f->fInicial->setFecha(desde);
-        f->fFinal->setFecha(hasta);
+        QDate desde, hasta;
+        auto* f = abrirDesde<frmRep_DetalleMovimientos>(1, desde, hasta);
         f->Transaccion->elegirFila(0);
         f->chkAbonos->setChecked(abonos);
         QTest::mouseClick(f->cExcel, Qt::LeftButton);
-        QString abierto;
-        for (const auto& l : dialogos->llamadas)
-            if (l.tipo == QLatin1String("documento"))
-                abierto = l.texto;
-        QVERIFY(!abierto.isEmpty());
+        const QString abierto = libroAbierto();
         QStringList opciones{QStringLiteral("--informe"), QStringLiteral("detalle-movimientos"), QStringLiteral("--transaccion"),
                              f->Transaccion->tag(), QStringLiteral("--desde"), desde.toString(Qt::ISODate), QStringLiteral("--hasta"),
                              hasta.toString(Qt::ISODate), QStringLiteral("--xlsx"), dir.filePath(QStringLiteral("detalle.xlsx"))};
