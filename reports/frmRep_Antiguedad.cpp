@@ -17,7 +17,7 @@
 #include "kit/Teclado.h"
 #include "kit/zCommon.h"
 #include "kit/zConsultas.h"
-#include "layouts/arRep_Antiguedad.h"
+#include "layouts/InformesCxC.h"
 #include "layouts/motor/Informe.h"
 #include "layouts/vista/VistaPrevia.h"
 
@@ -32,11 +32,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-const QString frmRep_Antiguedad::TodasLasMonedas = QStringLiteral("00000");
+const QString frmRep_Antiguedad::TodasLasMonedas = InformesCxC::TodasLasMonedasAntiguedad;
 
 namespace {
-
-const QString FormatoMontos = QStringLiteral("##,##0.00");
 
 QComboBox* ListaFija(QWidget* padre, const char* nombre, const QStringList& items)
 {
@@ -47,13 +45,8 @@ QComboBox* ListaFija(QWidget* padre, const char* nombre, const QStringList& item
     return lista;
 }
 
-// A grid's columns of the workbook of types 1 and 2 (column 0 being the grid's fixed one): the
-// texts, the dates and the amounts.
-const int ColumnasTexto[] = {1, 2, 5, 6, 8, 9, 10};
-const int ColumnasFecha[] = {11, 12};
-constexpr int PrimerMonto = 16;
+// The last amount column of the workbooks (column 0 being the grid's fixed one).
 constexpr int UltimoMonto = 28;
-constexpr int ColumnaLimite = 4;
 
 } // namespace
 
@@ -162,23 +155,18 @@ frmRep_Antiguedad::frmRep_Antiguedad(QWidget* parent) : QWidget(parent, Qt::Wind
     // The currencies (code right-aligned in five characters, "-", name), then all of them; and
     // the whole range of client codes.
     QStringList monedas;
-    QString primero, ultimo;
+    QPair<QString, QString> rango;
     DbGateway::Operacion([&] {
-        for (Resultado r = DbGateway::Ejecutar(QStringLiteral("SELECT * FROM SISTEMA_ZEV.dbo.MONEDAS ORDER BY CODIGO")); !r.fin();
-             r.siguiente())
-            monedas << Rellenar(r.textoONulo(QStringLiteral("CODIGO")), 5, QStringLiteral("I")) + QLatin1Char('-') +
-                           r.textoONulo(QStringLiteral("MONEDA"));
-        Resultado rango = DbGateway::Ejecutar(QStringLiteral("SELECT MIN(CODIGO) INICIAL, MAX(CODIGO) FINAL FROM SISTEMA_ZEV.dbo.CLIENTES"));
-        if (!rango.fin()) {
-            primero = rango.textoONulo(QStringLiteral("INICIAL"));
-            ultimo = rango.textoONulo(QStringLiteral("FINAL"));
-        }
+        monedas = InformesCxC::MonedasAntiguedad();
+        rango = InformesCxC::RangoClientes();
     });
+    // A failed load leaves every currency as the one item.
+    if (monedas.isEmpty())
+        monedas << TodasLasMonedas + QStringLiteral("-TODAS");
     tMoneda->addItems(monedas);
-    tMoneda->addItem(TodasLasMonedas + QStringLiteral("-TODAS"));
     tMoneda->setCurrentIndex(0);
-    cInicial->setText(primero);
-    cFinal->setText(ultimo);
+    cInicial->setText(rango.first);
+    cFinal->setText(rango.second);
     tFecha->setDate(QDate::currentDate());
     for (QCheckBox* c : {d0, d30, d60, d90, d120, chkSal, chkApli})
         c->setChecked(true);
@@ -207,49 +195,34 @@ QChar frmRep_Antiguedad::tipo() const
     return t.isEmpty() ? QChar() : t.front();
 }
 
-int frmRep_Antiguedad::Saldos() const
+InformesCxC::OpcionesAntiguedad frmRep_Antiguedad::Opciones() const
 {
-    int suma = 0;
-    for (const QCheckBox* c : {chkSal, chkApli})
-        if (c->isChecked())
-            suma += c->property("tag").toString().toInt();
-    return suma;
+    InformesCxC::OpcionesAntiguedad o;
+    o.corte = tFecha->date();
+    o.clienteInicial = cInicial->text();
+    o.clienteFinal = cFinal->text();
+    o.moneda = Moneda();
+    o.textoMoneda = tMoneda->currentText();
+    o.saldoVigente = chkSal->isChecked();
+    o.saldosAFavor = chkApli->isChecked();
+    o.juridico = chkJuridico->isChecked();
+    o.d0 = d0->isChecked();
+    o.d30 = d30->isChecked();
+    o.d60 = d60->isChecked();
+    o.d90 = d90->isChecked();
+    o.d120 = d120->isChecked();
+    o.tipo = TipoReporte->currentText().left(1).toInt();
+    o.interno = Interno->currentText().left(1).toInt();
+    return o;
 }
+
+int frmRep_Antiguedad::Saldos() const { return Opciones().saldos(); }
 
 QString frmRep_Antiguedad::Moneda() const { return tMoneda->currentText().left(5).trimmed(); }
 
-QString frmRep_Antiguedad::Comando(const QString& exporta) const
-{
-    auto marca = [](const QCheckBox* c) { return c->isChecked() ? 1 : 0; };
-    ComandoSql c(QStringLiteral("EXEC zevAntiguedad @FECHA=") + Sql::Fecha(tFecha->date()), QStringLiteral(","));
-    c.texto("CLIENTE_INICIAL", cInicial->text())
-        .texto("CLIENTE_FINAL", cFinal->text())
-        .texto("MONEDA", Moneda())
-        .numero("REPORTE", Saldos())
-        .numero("JURIDICO", marca(chkJuridico))
-        .texto("OPSELECT", QStringLiteral("C"))
-        .numero("D0", marca(d0))
-        .numero("D30", marca(d30))
-        .numero("D60", marca(d60))
-        .numero("D90", marca(d90))
-        .numero("D120", marca(d120))
-        .texto("Exporta", exporta)
-        .numero("TipoReporte", TipoReporte->currentText().left(1).toInt())
-        .numero("Interno", Interno->currentText().left(1).toInt());
-    return c;
-}
+QString frmRep_Antiguedad::Comando(const QString& exporta) const { return Opciones().comando(exporta); }
 
-QString frmRep_Antiguedad::TextoOpciones() const
-{
-    QString t = QStringLiteral("Opciones: ");
-    const QList<QPair<const QCheckBox*, const char*>> marcas = {
-        {chkSal, "[Saldo Corriente] "}, {chkApli, "[Saldo a Favor] "}, {chkJuridico, "[Juridico] "},
-        {d0, "[0] "}, {d30, "[30] "}, {d60, "[60] "}, {d90, "[90] "}, {d120, "[120] "}};
-    for (const auto& [casilla, etiqueta] : marcas)
-        if (casilla->isChecked())
-            t += QLatin1String(etiqueta);
-    return t;
-}
+QString frmRep_Antiguedad::TextoOpciones() const { return Opciones().textoOpciones(); }
 
 bool frmRep_Antiguedad::haySaldos()
 {
@@ -271,24 +244,13 @@ void frmRep_Antiguedad::Imprimir()
         MensajeError(QStringLiteral("Multimoneda solo para exportar a excel"));
         return;
     }
-    const QString comando = Comando(QStringLiteral("S"));
     // The server's date for the headings; a failure has been shown and nothing is printed.
     const QDateTime ahora = FechaServidor();
     if (!ahora.isValid())
         return;
-    const QString hoy = Formato(ahora.date(), QStringLiteral("dd-MMM-yyyy")).toUpper();
-    const bool porVendedor = t == QLatin1Char('2');
-    std::shared_ptr<Motor::Informe> informe = porVendedor ? arRep_AntiguedadVendedor() : arRep_Antiguedad();
-    informe->dcRepo.cadenaConexion = App().CadenaConexion;
-    informe->dcRepo.comando = comando;
-    informe->fijarTexto(QStringLiteral("Opciones"), TextoOpciones());
-    informe->fijarTexto(QStringLiteral("NomCorp"), App().NombreEmpresa);
-    informe->fijarTexto(QStringLiteral("lTipo"), QStringLiteral("MONEDA: ") + tMoneda->currentText());
-    informe->fijarTexto(QStringLiteral("lRangos"),
-                        QStringLiteral("AL: ") + (porVendedor ? hoy : Formato(tFecha->date(), QStringLiteral("dd-MMM-yyyy")).toUpper()));
-    informe->fijarTexto(QStringLiteral("lTotal"), QStringLiteral("GRAN TOTAL AL ") + hoy);
-    informe->fijarTexto(QStringLiteral("lUsuario"), App().UsuarioActual);
-    informe->fijarImagen(QStringLiteral("LogCorp"), Comun().ListaDeIconos.imagen(App().IndiceLogo).toImage());
+    const InformesCxC::Encabezado encabezado{App().NombreEmpresa, App().UsuarioActual,
+                                             Comun().ListaDeIconos.imagen(App().IndiceLogo).toImage(), ahora};
+    std::shared_ptr<Motor::Informe> informe = InformesCxC::InformeAntiguedad(Opciones(), encabezado);
     // A failed command has been shown in the "Error" box and no preview opens.
     Motor::MostrarInforme(informe);
 }
@@ -320,15 +282,9 @@ void frmRep_Antiguedad::exportarGrilla()
         setEnabled(true);
         return;
     }
-    for (int c = 0; c < std::max(vsData->columnas(), UltimoMonto + 1); ++c)
-        vsData->setFormatoColumna(c, QString());
-    for (int c : ColumnasTexto)
-        vsData->setFormatoColumna(c, QString());
-    for (int c : ColumnasFecha)
-        vsData->setFormatoColumna(c, QStringLiteral("dd-MMM-yyyy"));
-    vsData->setFormatoColumna(ColumnaLimite, FormatoMontos);
-    for (int c = PrimerMonto; c <= UltimoMonto; ++c)
-        vsData->setFormatoColumna(c, FormatoMontos);
+    const InformesCxC::FormaLibro forma = InformesCxC::FormaLibroAntiguedad(std::max(vsData->columnas(), int(datos->columnas.size()) + 1));
+    for (auto c = forma.formatos.cbegin(); c != forma.formatos.cend(); ++c)
+        vsData->setFormatoColumna(c.key(), c.value());
     vsData->vincular(*datos);
 
     const QString ruta = PedirArchivoLibro(this, QStringLiteral("Saldo por Antiguedad"));

@@ -4,6 +4,8 @@
 // per client and opened in the spreadsheet application. The server works the ages out; the screen
 // gathers the options into the one command and sends the answer to the output chosen.
 
+#include "layouts/InformesCxC.h"
+
 #include <QWidget>
 
 class Grilla;
@@ -48,6 +50,8 @@ public:
     // application.
     void Excel();
 
+    // The choices on screen.
+    InformesCxC::OpcionesAntiguedad Opciones() const;
     // The command of the options on screen for an output: "S" printed, "E" workbook, "A" summary.
     QString Comando(const QString& exporta) const;
     // The kinds of balance ticked: 1 current balances, 2 credit balances, 3 both, 0 none.

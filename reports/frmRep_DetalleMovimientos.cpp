@@ -14,6 +14,7 @@
 #include "kit/Pantallas.h"
 #include "kit/RutinasPantalla.h"
 #include "kit/Teclado.h"
+#include "layouts/InformesCxC.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -21,29 +22,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-// The sheet's columns without the paid documents: A the client's code and H its NIT kept as
-// typed (leading zeros), J to L the amounts.
-constexpr int ColCliente = 0;
-constexpr int ColNit = 7;
-constexpr int ColValor = 9;
-constexpr int ColSaldo = 11;
-
-// The report command: the blank before the first comma belongs to it.
-QString ComandoDetalle(const QDate& inicial, const QDate& final_, const QString& transaccion, bool abonos)
-{
-    return ComandoSql(QStringLiteral("Exec zevRepCxCDetalleMov @Opcion=2 "), QStringLiteral(","))
-        .fecha("fInicial", inicial)
-        .fecha("fFinal", final_)
-        .texto("Transaccion", transaccion)
-        .numero("Detalle", abonos ? 1 : 0);
-}
-
-bool EsFecha(const QVariant& v) { return v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate; }
-
-} // namespace
 
 frmRep_DetalleMovimientos::frmRep_DetalleMovimientos(QWidget* parent) : QWidget(parent, Qt::Window)
 {
@@ -132,53 +110,16 @@ void frmRep_DetalleMovimientos::Excel()
     if (!validar())
         return;
     const bool abonos = chkAbonos->isChecked();
-    const QString comando = ComandoDetalle(fInicial->fecha(), fFinal->fecha(), Transaccion->tag(), abonos);
+    const QString comando = InformesCxC::OpcionesDetalle{fInicial->fecha(), fFinal->fecha(), Transaccion->tag(), abonos}.comando();
     QSharedPointer<const TablaDatos> datos;
     // A failure has been shown; nothing is opened.
     if (!DbGateway::Operacion([&] { datos = DbGateway::Ejecutar(comando).compartir(); }) || !datos)
         return;
 
-    // The movements into the work grid: dates written so that the spreadsheet reads them as dates.
-    QList<int> fechas;
-    for (int c = 0; c < datos->columnas.size(); ++c)
-        for (const QVector<QVariant>& fila : datos->filas)
-            if (EsFecha(fila.value(c))) {
-                fechas << c;
-                break;
-            }
-    for (int c = 0; c < qMax(vsData->columnas(), int(datos->columnas.size()) + 1); ++c)
-        vsData->setFormatoColumna(c, QString());
-    for (int c : fechas)
-        vsData->setFormatoColumna(c + 1, Formatos::FechaComando);
+    // The movements as a new sheet gets them pasted: the block from the header row and column 1
+    // of the work grid, cell by cell.
     vsData->vincular(*datos);
-
-    // The block from the header row and column 1 to the last row and column, as a new sheet
-    // gets it pasted: cell by cell, so a description holding a tab or a line break stays in its
-    // cell.
-    TablaHoja bloque;
-    const int ultimaColumna = vsData->columnas() - 1;
-    for (int c = 1; c <= ultimaColumna; ++c)
-        bloque.encabezados << vsData->texto(0, c);
-    for (int f = 1; f < vsData->filas(); ++f) {
-        QVector<QVariant> fila;
-        fila.reserve(ultimaColumna);
-        for (int c = 1; c <= ultimaColumna; ++c) {
-            const QString texto = vsData->texto(f, c);
-            if (fechas.contains(c - 1)) {
-                const QDate d = QDate::fromString(texto, Qt::ISODate);
-                fila << (d.isValid() ? QVariant(d) : QVariant());
-            } else {
-                fila << QVariant(texto);
-            }
-        }
-        bloque.filas << fila;
-    }
-    if (!abonos) {
-        bloque.setFormato(ColCliente, QStringLiteral("@"));
-        bloque.setFormato(ColNit, QStringLiteral("@"));
-        for (int c = ColValor; c <= ColSaldo; ++c)
-            bloque.setFormato(c, QStringLiteral("#,##0.00"));
-    }
+    const TablaHoja bloque = InformesCxC::HojaDetalle(*datos, abonos);
     // A workbook that cannot be written or opened has been shown.
     AbrirEnHojaCalculo(bloque, nullptr, QStringLiteral("Detalle de Movimientos"));
 

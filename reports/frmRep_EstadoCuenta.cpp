@@ -17,7 +17,6 @@
 #include "kit/Teclado.h"
 #include "kit/zCommon.h"
 #include "kit/zConsultas.h"
-#include "layouts/arRep_ECta.h"
 #include "layouts/motor/Informe.h"
 #include "layouts/vista/VistaPrevia.h"
 
@@ -28,12 +27,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-const QString frmRep_EstadoCuenta::TodasLasMonedas = QStringLiteral("ZZZZZ");
+const QString frmRep_EstadoCuenta::TodasLasMonedas = InformesCxC::TodasLasMonedasEstado;
 
 namespace {
 
 const QString FechaInvalida = QStringLiteral("Ingrese una fecha valida");
-const QString FormatoMontos = QStringLiteral("##,##0.00");
 
 } // namespace
 
@@ -130,6 +128,17 @@ bool frmRep_EstadoCuenta::validarCliente()
     return true;
 }
 
+InformesCxC::OpcionesEstadoCuenta frmRep_EstadoCuenta::Opciones() const
+{
+    InformesCxC::OpcionesEstadoCuenta o;
+    o.inicial = fInicial->fecha();
+    o.final_ = fFinal->fecha();
+    o.cliente = IdCliente->text();
+    o.moneda = IdMoneda->tag();
+    o.textoMoneda = IdMoneda->texto();
+    return o;
+}
+
 bool frmRep_EstadoCuenta::validar()
 {
     if (tCliente->text().isEmpty()) {
@@ -162,24 +171,13 @@ void frmRep_EstadoCuenta::Imprimir()
         MensajeError(QStringLiteral("Esta opcion solo esta activa en exportar a Excel"));
         return;
     }
-    const QString comando = QStringLiteral("Exec zevGetCxCEstadoCuenta @fInicial=") + Sql::Fecha(fInicial->fecha()) +
-                            QStringLiteral(",@fFinal=") + Sql::Fecha(fFinal->fecha()) + QStringLiteral(",@IdCliente=") +
-                            Sql::Texto(IdCliente->text()) + QStringLiteral(",@IdMoneda=") + Sql::Texto(IdMoneda->tag());
     // The server's clock for the footer; a failure has been shown and nothing is printed.
     const QDateTime ahora = FechaServidor();
     if (!ahora.isValid())
         return;
-    std::shared_ptr<Motor::Informe> informe = arRep_ECta();
-    informe->dcRepo.cadenaConexion = App().CadenaConexion;
-    informe->dcRepo.comando = comando;
-    informe->fijarTexto(QStringLiteral("Opciones"), QString());
-    informe->fijarTexto(QStringLiteral("NomCorp"), App().NombreEmpresa);
-    informe->fijarTexto(QStringLiteral("lTipo"), QStringLiteral("MONEDA: ") + IdMoneda->texto());
-    informe->fijarTexto(QStringLiteral("lRangos"),
-                        QStringLiteral("DEL: ") + fInicial->textoMascara() + QStringLiteral(" AL: ") + fFinal->textoMascara());
-    informe->fijarTexto(QStringLiteral("lUsuario"), App().UsuarioActual);
-    informe->fijarTexto(QStringLiteral("fReportDate"), Formato(ahora, QStringLiteral("dd-MMM-yyyy HH:MM:SS AMPM")));
-    informe->fijarImagen(QStringLiteral("LogCorp"), Comun().ListaDeIconos.imagen(App().IndiceLogo).toImage());
+    const InformesCxC::Encabezado encabezado{App().NombreEmpresa, App().UsuarioActual,
+                                             Comun().ListaDeIconos.imagen(App().IndiceLogo).toImage(), ahora};
+    std::shared_ptr<Motor::Informe> informe = InformesCxC::InformeEstadoCuenta(Opciones(), encabezado);
     // A failed command has been shown in the "Error" box and no preview opens.
     Motor::MostrarInforme(informe);
 }
@@ -189,21 +187,16 @@ void frmRep_EstadoCuenta::Excel()
     if (!validar())
         return;
     const bool todas = IdMoneda->tag() == TodasLasMonedas;
-    QString comando = (todas ? QStringLiteral("Exec zevRepCCEstadoCuenta") : QStringLiteral("Exec zevGetCxCEstadoCuenta")) +
-                      QStringLiteral(" @fInicial=") + Sql::Texto(FechaConMes(fInicial->textoMascara())) + QStringLiteral(",@fFinal=") +
-                      Sql::Texto(FechaConMes(fFinal->textoMascara())) + QStringLiteral(",@IdCliente=") + Sql::Texto(IdCliente->text());
-    if (!todas)
-        comando += QStringLiteral(",@IdMoneda=") + Sql::Texto(IdMoneda->tag());
+    const QString comando = Opciones().comandoLibro();
     QSharedPointer<const TablaDatos> datos;
     // A failure has been shown; no file is asked for or written.
     if (!DbGateway::Operacion([&] { datos = DbGateway::Ejecutar(comando).compartir(); }) || !datos)
         return;
     for (int c = 0; c < vsData->columnas(); ++c)
         vsData->setFormatoColumna(c, QString());
-    const int desde = todas ? 10 : 9;
-    const int hasta = todas ? 15 : 11;
-    for (int c = desde; c <= hasta; ++c)
-        vsData->setFormatoColumna(c, FormatoMontos);
+    const InformesCxC::FormaLibro forma = InformesCxC::FormaLibroEstadoCuenta(todas);
+    for (auto c = forma.formatos.cbegin(); c != forma.formatos.cend(); ++c)
+        vsData->setFormatoColumna(c.key(), c.value());
     vsData->vincular(*datos);
 
     setEnabled(false);

@@ -2,6 +2,8 @@
 // "Reporte de Estado de Cuenta": the statement of one client for a date range, printed in one
 // currency or written as a workbook in one currency or in all of them ("MULTIMONEDA").
 
+#include "layouts/InformesCxC.h"
+
 #include <QWidget>
 
 class ComboMultiple;
@@ -28,6 +30,9 @@ public:
 
     // The currency code that stands for every currency.
     static const QString TodasLasMonedas;
+
+    // The choices on screen.
+    InformesCxC::OpcionesEstadoCuenta Opciones() const;
 
     void Imprimir();
     void Excel();

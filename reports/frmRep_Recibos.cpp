@@ -15,7 +15,7 @@
 #include "kit/RutinasPantalla.h"
 #include "kit/Teclado.h"
 #include "kit/zCommon.h"
-#include "layouts/arRecibos.h"
+#include "layouts/InformesCxC.h"
 #include "layouts/motor/Informe.h"
 #include "layouts/vista/VistaPrevia.h"
 
@@ -25,34 +25,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
-
-namespace {
-
-const QString FormatoMontos = QStringLiteral("##,##0.00");
-const QString FormatoTasas = QStringLiteral("##,##0.00000");
-const QString FormatoFechas = QStringLiteral("dd-mm-yyyy");
-
-// What the workbook of each report type shows: its amount columns, the date column, the rate
-// column and the columns kept hidden (grid numbering: column 0 is the fixed one).
-struct Hoja {
-    QList<int> montos;
-    int fecha;
-    int tasa;
-    QList<int> ocultas;
-};
-
-Hoja HojaDelTipo(const QString& tipo)
-{
-    if (tipo == QLatin1String("1"))
-        return {{7, 8, 9}, 4, -1, {10, 11}};
-    if (tipo == QLatin1String("2"))
-        return {{4, 5, 6}, 1, -1, {7}};
-    if (tipo == QLatin1String("3"))
-        return {{3, 4, 5}, -1, -1, {6}};
-    return {{8, 9, 10, 11, 12, 14, 15, 16}, 4, 13, {}};
-}
-
-} // namespace
 
 frmRep_Recibos::frmRep_Recibos(QWidget* parent) : QWidget(parent, Qt::Window)
 {
@@ -131,40 +103,33 @@ bool frmRep_Recibos::ValidarFechas()
     return true;
 }
 
-QString frmRep_Recibos::comando() const
+InformesCxC::OpcionesRecibos frmRep_Recibos::Opciones() const
 {
-    ComandoSql c(QStringLiteral("Exec zevRepRecibos @fInicial=") + Sql::Fecha(fInicial->fecha()), QStringLiteral(", "));
-    c.fecha("fFinal", fFinal->fecha()).digitos("Opcion", Tipo->tag()).texto("IdMoneda", IdMoneda->tag());
-    return c;
+    InformesCxC::OpcionesRecibos o;
+    o.inicial = fInicial->fecha();
+    o.final_ = fFinal->fecha();
+    o.moneda = IdMoneda->tag();
+    o.textoMoneda = IdMoneda->texto();
+    o.tipo = Tipo->tag().toInt();
+    return o;
 }
+
+QString frmRep_Recibos::comando() const { return Opciones().comando(); }
 
 void frmRep_Recibos::Imprimir()
 {
     if (!ValidarFechas())
         return;
-    std::shared_ptr<Motor::Informe> informe;
     const QString tipo = Tipo->tag();
-    if (tipo == QLatin1String("1"))
-        informe = arRecibos01();
-    else if (tipo == QLatin1String("2"))
-        informe = arRecibos02();
-    else if (tipo == QLatin1String("3"))
-        informe = arRecibos03();
-    else {
+    if (tipo != QLatin1String("1") && tipo != QLatin1String("2") && tipo != QLatin1String("3")) {
         // Every currency goes only to a workbook: said so rather than doing nothing.
         MensajeError(QStringLiteral("El reporte \"%1\" solo se exporta a Excel: presione Excel.").arg(Tipo->texto()));
         return;
     }
     const AppState& app = App();
-    informe->dcRepo.cadenaConexion = app.CadenaConexion;
-    informe->dcRepo.comando = comando();
-    informe->fijarTexto(QStringLiteral("Opciones"), Tipo->texto());
-    informe->fijarTexto(QStringLiteral("NomCorp"), app.NombreEmpresa);
-    informe->fijarTexto(QStringLiteral("lTipo"), QStringLiteral("MONEDA: ") + IdMoneda->texto());
-    informe->fijarTexto(QStringLiteral("lRangos"),
-                        QStringLiteral("DEL: ") + fInicial->textoMascara() + QStringLiteral(" AL: ") + fFinal->textoMascara());
-    informe->fijarTexto(QStringLiteral("lUsuario"), app.UsuarioActual);
-    informe->fijarImagen(QStringLiteral("LogCorp"), Comun().ListaDeIconos.imagen(app.IndiceLogo).toImage());
+    const InformesCxC::Encabezado encabezado{app.NombreEmpresa, app.UsuarioActual,
+                                             Comun().ListaDeIconos.imagen(app.IndiceLogo).toImage(), QDateTime()};
+    std::shared_ptr<Motor::Informe> informe = InformesCxC::InformeRecibos(Opciones(), encabezado);
     // A failed command has been shown in the "Error" box and no preview opens.
     Motor::MostrarInforme(informe);
 }
@@ -189,18 +154,12 @@ void frmRep_Recibos::ExportarExcel()
         return;
 
     // The formats of an earlier workbook go; this type's come before the rows are written.
-    const Hoja hoja = HojaDelTipo(Tipo->tag());
+    const InformesCxC::FormaLibro forma = InformesCxC::FormaLibroRecibos(Tipo->tag().toInt());
     for (int c = 0; c < std::max(vsData->columnas(), int(datos->columnas.size()) + 1); ++c)
-        vsData->setFormatoColumna(c, QString());
-    for (int c : hoja.montos)
-        vsData->setFormatoColumna(c, FormatoMontos);
-    if (hoja.fecha > 0)
-        vsData->setFormatoColumna(hoja.fecha, FormatoFechas);
-    if (hoja.tasa > 0)
-        vsData->setFormatoColumna(hoja.tasa, FormatoTasas);
+        vsData->setFormatoColumna(c, forma.formatos.value(c));
     vsData->vincular(*datos);
     for (int c = 0; c < vsData->columnas(); ++c)
-        vsData->setColumnaOculta(c, hoja.ocultas.contains(c));
+        vsData->setColumnaOculta(c, forma.ocultas.contains(c));
 
     QString error;
     if (!vsData->guardarLibro(ruta, &error)) {

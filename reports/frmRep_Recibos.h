@@ -3,6 +3,8 @@
 // by date or by series, or written as a workbook in any of those types or in every currency
 // ("Detallado Multimoneda").
 
+#include "layouts/InformesCxC.h"
+
 #include <QWidget>
 
 class ComboMultiple;
@@ -23,6 +25,9 @@ public:
     QPushButton* cImprimir;
     QPushButton* cExcel;
     QPushButton* cSalida;
+
+    // The choices on screen.
+    InformesCxC::OpcionesRecibos Opciones() const;
 
     // True when both dates are dates and the last is not before the first; otherwise the
     // messages have been shown and the focus put on the date to correct.

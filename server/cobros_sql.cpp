@@ -19,6 +19,9 @@
 //   cobros-sql --data DIR --conciliar-propuestas --cuenta ID [--dias N]
 //                                              conciliates the deposits whose receipts the
 //                                              statements propose, one line per deposit
+//   cobros-sql --data DIR --informe NAME ...   a report as a PDF or workbook, and
+//   cobros-sql --data DIR --estados-de-cuenta ...   every client's statement as a PDF
+//                                              (server/cobros_sql_informes.h)
 //
 // In place of --data DIR, --server takes a connection's SERVER value: "sqlite:DIR", or a
 // PostgreSQL URI "postgresql://host[:port]/database" (its password from libpq's password file
@@ -44,6 +47,7 @@
 #include "server/Procedimientos.h"
 #include "server/Sesion.h"
 #include "server/Version.h"
+#include "server/cobros_sql_informes.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -201,6 +205,9 @@ int Extractos(const QCommandLineParser& o, const QString& ubicacion, const QComm
 
 int main(int argc, char** argv)
 {
+    // The printed reports need fonts and painting: they run apart (server/cobros_sql_informes.h).
+    if (PideInformes(argc, argv))
+        return CorrerInformes(argc, argv);
     QCoreApplication aplicacion(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("cobros-sql"));
     QCoreApplication::setApplicationVersion(servidor::versionServidor());
@@ -269,6 +276,10 @@ int main(int argc, char** argv)
                 nombre += QLatin1Char(' ') + o.valueName();
             salida << "  " << nombre.leftJustified(20) << ' ' << o.description() << '\n';
         }
+        salida << "  " << QStringLiteral("--informe NOMBRE").leftJustified(20) << ' '
+               << "Un reporte (antiguedad, estado-cuenta, recibos, detalle-movimientos) con --pdf o --xlsx.\n"
+               << "  " << QStringLiteral("--estados-de-cuenta").leftJustified(20) << ' '
+               << "Los estados de cuenta de los clientes, un PDF por cliente en --carpeta.\n";
         salida << "\nArgumentos:\n  " << QStringLiteral("comando").leftJustified(20) << ' '
                << "Comandos a ejecutar; sin ellos, uno por línea de la entrada estándar.\n";
         return 0;

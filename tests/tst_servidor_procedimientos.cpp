@@ -240,6 +240,7 @@ const QList<QPair<const char*, const char*>>& ComandosDelPrograma()
          "Exec zevGetCxCEstadoCuenta @fInicial='2024-03-01',@fFinal='2024-03-31',@IdCliente='00001',@IdMoneda='GTQ'"},
         {"estado de cuenta en libro",
          "Exec zevGetCxCEstadoCuenta @fInicial='01-MAR-2024',@fFinal='31-MAR-2024',@IdCliente='00001',@IdMoneda='GTQ'"},
+        {"clientes de los estados de cuenta", "Exec zevEnvioEstados @Opcion='C',@ClienteInicial='00001',@ClienteFinal='00250'"},
         {"estado de cuenta multimoneda", "Exec zevRepCCEstadoCuenta @fInicial='01-MAR-2024',@fFinal='31-MAR-2024',@IdCliente='00001'"},
         {"antiguedad",
          "EXEC zevAntiguedad @FECHA='2024-06-30',@CLIENTE_INICIAL='00001',@CLIENTE_FINAL='00250',@MONEDA='GTQ',@REPORTE=3,"
