@@ -92,6 +92,9 @@ std::shared_ptr<Motor::Informe> arRep_ECta()
             t.alineacion = Derecha;
             e.alineacion = Derecha;
         }
+        // A transaction's name longer than its column ("SALDO ANTERIOR") goes on below, whole.
+        if (QByteArray(c.campo) == "Transaccion")
+            e.ajustar = true;
     }
     cabeza.linea(QRectF(0, 34, Ancho, 0));
     detalle.alImprimir.append([saldo](Motor::Banda& b, const Motor::Fila&) {

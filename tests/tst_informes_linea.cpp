@@ -228,8 +228,10 @@ private slots:
         QVERIFY2(s1.codigo == 0, qPrintable(s1.errores));
         QVERIFY2(Cli(opciones + QStringList{QStringLiteral("--xlsx"), libro}).codigo == 0, "workbook");
         const QString texto = TextoPdf(pdf);
-        // The statement opens with the balance before the first date (its box shows "SALDO ANTERI").
-        QVERIFY(texto.contains(QStringLiteral("SALDO ANTERI")));
+        // The statement opens with the balance before the first date, its name printed whole
+        // (on two lines of its narrow column).
+        QVERIFY(texto.contains(QStringLiteral("SALDO")));
+        QVERIFY(texto.contains(QStringLiteral("ANTERIOR")));
         QCOMPARE(texto, pantalla);
         QCOMPARE(Celdas(libro, 40, 16), Celdas(dir.filePath(QStringLiteral("estado-pantalla.xlsx")), 40, 16));
 
