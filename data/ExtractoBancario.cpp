@@ -410,12 +410,12 @@ QString GuardarColumnas(qint64 cuenta, const ColumnasExtracto& c, const QString&
     const QString error = DbGateway::Intentar([&] {
         rechazo = TextoRechazo(DbGateway::Ejecutar(ComandoSql(QStringLiteral("Exec zevSetExtractosBancarios @Opcion='05'"), QStringLiteral(", "))
                                                        .numero("IdBancoCuenta", cuenta)
-                                                       .numero("Fecha", c.fecha)
-                                                       .numero("Referencia", c.referencia)
-                                                       .numero("Descripcion", c.descripcion)
-                                                       .numero("Credito", c.credito)
-                                                       .numero("Debito", c.debito)
-                                                       .numero("Saldo", c.saldo)
+                                                       .numero("ColFecha", c.fecha)
+                                                       .numero("ColReferencia", c.referencia)
+                                                       .numero("ColDescripcion", c.descripcion)
+                                                       .numero("ColCredito", c.credito)
+                                                       .numero("ColDebito", c.debito)
+                                                       .numero("ColSaldo", c.saldo)
                                                        .numero("FilaInicial", c.filaInicial)
                                                        .texto("FormatoFecha", c.formatoFecha)
                                                        .texto("IdUsuario", usuario)));

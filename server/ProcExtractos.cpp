@@ -295,7 +295,8 @@ Tabla GuardarColumnas(Sesion& s, const Parametros& p)
     QVariantList valores{cuenta};
     QSet<qint64> usadas;
     for (const char* nombre : NombresColumnas) {
-        const qint64 columna = p.entero(QLatin1String(nombre));
+        // Named "Col..." so that none reads as a date parameter ("@ColFecha" is a column's number).
+        const qint64 columna = p.entero(QStringLiteral("Col") + QLatin1String(nombre));
         if (columna < 0 || columna > 200)
             return Rechazo(QStringLiteral("La columna de %1 no es válida (%2)").arg(QLatin1String(nombre)).arg(columna));
         if (columna > 0 && usadas.contains(columna))
@@ -750,7 +751,7 @@ void RegistrarExtractos(Registro& r)
         .escribe("02", {"IdExtracto", "Lineas"}, AgregarLineas)
         .escribe("03", {"IdExtracto"}, CerrarImportacion)
         .escribe("04", {"IdExtracto"}, DescartarImportacion)
-        .escribe("05", {"IdBancoCuenta", "Fecha", "Referencia", "Descripcion", "Credito", "Debito", "Saldo", "FilaInicial", "FormatoFecha",
+        .escribe("05", {"IdBancoCuenta", "ColFecha", "ColReferencia", "ColDescripcion", "ColCredito", "ColDebito", "ColSaldo", "FilaInicial", "FormatoFecha",
                         "IdUsuario"},
                  GuardarColumnas);
     r.procedimiento("zevGetExtractosBancarios")

@@ -184,7 +184,9 @@ private slots:
         QCOMPARE(saldos, (QStringList{"0.00", "100.00", "60.00"}));
         QCOMPARE(doc.items(0, QStringLiteral("fSaldo")).value(0).texto, QStringLiteral("60.00"));
         const QString texto = doc.textos(0).join(QLatin1Char('|'));
-        for (const char* esperado : {"ESTADO DE CUENTA", "SALDO ANTERIOR", "DEL: 01-03-2024 AL: 31-03-2024", "MONEDA: Quetzales", "TIENDA LA ESQUINA",
+        // The opening balance's name, whole, on two lines of its narrow column.
+        QVERIFY2(texto.contains(QLatin1String("SALDO|ANTERIOR")), qPrintable(texto));
+        for (const char* esperado : {"ESTADO DE CUENTA", "DEL: 01-03-2024 AL: 31-03-2024", "MONEDA: Quetzales", "TIENDA LA ESQUINA",
                                      "Documentos Abonados", "01-Mar-24", "FA-1", "cajero", "Distribuidora Prueba, S.A."})
             QVERIFY2(texto.contains(QString::fromUtf8(esperado)), esperado);
         QVERIFY(doc.formato.fullRectPoints().width() > doc.formato.fullRectPoints().height());
