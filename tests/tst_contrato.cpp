@@ -115,6 +115,15 @@ class TstContrato : public QObject {
             }
         return nullptr;
     }
+    // The screen of an option, opened from the menu as a click does (null when none opened).
+    QWidget* abrirPantalla(const QString& codigo)
+    {
+        if (!mostrarOpcion(codigo))
+            return nullptr;
+        menu->ElegirOpcion(menu->lvOpciones->currentItem());
+        QTest::qWaitFor([] { return abierta() != nullptr; });
+        return abierta();
+    }
     // The screen that the menu opened: the active window that is not the menu.
     static QWidget* abierta()
     {
@@ -260,10 +269,8 @@ private slots:
     {
         QFETCH(QString, codigo);
         DialogosPrueba dialogos;
-        QVERIFY(mostrarOpcion(codigo));
-        menu->ElegirOpcion(menu->lvOpciones->currentItem());
-        QTRY_VERIFY(abierta());
-        QWidget* pantalla = abierta();
+        QWidget* pantalla = abrirPantalla(codigo);
+        QVERIFY(pantalla);
         QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == pantalla);
         QWidget* inicio = QApplication::focusWidget();
         QSet<QWidget*> visitados;
@@ -295,10 +302,8 @@ private slots:
     // A look-up closed by Esc, or by a pick, leaves the cursor in the box it was opened from.
     void consultaDevuelveElFocoALaCaja()
     {
-        QVERIFY(mostrarOpcion(QStringLiteral("KR4")));
-        menu->ElegirOpcion(menu->lvOpciones->currentItem());
-        QTRY_VERIFY(abierta());
-        QWidget* pantalla = abierta();
+        QWidget* pantalla = abrirPantalla(QStringLiteral("KR4"));
+        QVERIFY(pantalla);
         auto* cFinal = pantalla->findChild<QLineEdit*>(QStringLiteral("cFinal"));
         QVERIFY(cFinal);
         for (const bool elegir : {false, true}) {
@@ -328,10 +333,8 @@ private slots:
     // "Imprimir" double-clicked on the aging screen: one preview.
     void imprimirUnaVez()
     {
-        QVERIFY(mostrarOpcion(QStringLiteral("KR4")));
-        menu->ElegirOpcion(menu->lvOpciones->currentItem());
-        QTRY_VERIFY(abierta());
-        QWidget* pantalla = abierta();
+        QWidget* pantalla = abrirPantalla(QStringLiteral("KR4"));
+        QVERIFY(pantalla);
         auto* imprimir = pantalla->findChild<QPushButton*>(QStringLiteral("cImprimir"));
         QVERIFY(imprimir);
         const int antes = int(QApplication::topLevelWidgets().size());
