@@ -410,7 +410,7 @@ QString GuardarColumnas(qint64 cuenta, const ColumnasExtracto& c, const QString&
     const QString error = DbGateway::Intentar([&] {
         rechazo = TextoRechazo(DbGateway::Ejecutar(ComandoSql(QStringLiteral("Exec zevSetExtractosBancarios @Opcion='05'"), QStringLiteral(", "))
                                                        .numero("IdBancoCuenta", cuenta)
-                                                       .numero("Fecha", c.fecha)
+                                                       .numero("ColumnaFecha", c.fecha)
                                                        .numero("Referencia", c.referencia)
                                                        .numero("Descripcion", c.descripcion)
                                                        .numero("Credito", c.credito)

@@ -285,7 +285,8 @@ Tabla DescartarImportacion(Sesion& s, const Parametros& p)
     return Exito();
 }
 
-const char* const NombresColumnas[] = {"Fecha", "Referencia", "Descripcion", "Credito", "Debito", "Saldo"};
+// The date's column is "ColumnaFecha": a parameter named Fecha is a date.
+const char* const NombresColumnas[] = {"ColumnaFecha", "Referencia", "Descripcion", "Credito", "Debito", "Saldo"};
 
 // '05': the columns of the account's workbook or CSV statements.
 Tabla GuardarColumnas(Sesion& s, const Parametros& p)
@@ -297,7 +298,7 @@ Tabla GuardarColumnas(Sesion& s, const Parametros& p)
     for (const char* nombre : NombresColumnas) {
         const qint64 columna = p.entero(QLatin1String(nombre));
         if (columna < 0 || columna > 200)
-            return Rechazo(QStringLiteral("La columna de %1 no es válida (%2)").arg(QLatin1String(nombre)).arg(columna));
+            return Rechazo(QStringLiteral("La columna de %1 no es válida (%2)").arg(QString::fromLatin1(nombre).remove(QStringLiteral("Columna"))).arg(columna));
         if (columna > 0 && usadas.contains(columna))
             return Rechazo(QStringLiteral("La columna %1 está elegida dos veces").arg(columna));
         usadas.insert(columna);
@@ -750,7 +751,7 @@ void RegistrarExtractos(Registro& r)
         .escribe("02", {"IdExtracto", "Lineas"}, AgregarLineas)
         .escribe("03", {"IdExtracto"}, CerrarImportacion)
         .escribe("04", {"IdExtracto"}, DescartarImportacion)
-        .escribe("05", {"IdBancoCuenta", "Fecha", "Referencia", "Descripcion", "Credito", "Debito", "Saldo", "FilaInicial", "FormatoFecha",
+        .escribe("05", {"IdBancoCuenta", "ColumnaFecha", "Referencia", "Descripcion", "Credito", "Debito", "Saldo", "FilaInicial", "FormatoFecha",
                         "IdUsuario"},
                  GuardarColumnas);
     r.procedimiento("zevGetExtractosBancarios")

@@ -340,7 +340,7 @@ private slots:
     // The column choice of an account is kept, one per account, and read back.
     void columnasPorCuenta()
     {
-        const QString guardar = QStringLiteral("Exec zevSetExtractosBancarios @Opcion='05', @IdBancoCuenta=7, @Fecha=1, @Referencia=2, "
+        const QString guardar = QStringLiteral("Exec zevSetExtractosBancarios @Opcion='05', @IdBancoCuenta=7, @ColumnaFecha=1, @Referencia=2, "
                                                "@Descripcion=3, @Credito=%1, @Debito=5, @Saldo=6, @FilaInicial=2, @FormatoFecha='dd/MM/yyyy', "
                                                "@IdUsuario='cajero'");
         QVERIFY(correr(QStringLiteral("Exec zevGetExtractosBancarios @Opcion='05', @IdBancoCuenta=7")).filas.isEmpty());

@@ -162,7 +162,7 @@ const QList<QPair<const char*, const char*>>& ComandosDelPrograma()
         {"cerrar extracto", "Exec zevSetExtractosBancarios @Opcion='03', @IdExtracto=1"},
         {"descartar extracto", "Exec zevSetExtractosBancarios @Opcion='04', @IdExtracto=1"},
         {"guardar columnas del extracto",
-         "Exec zevSetExtractosBancarios @Opcion='05', @IdBancoCuenta=1, @Fecha=1, @Referencia=2, @Descripcion=3, @Credito=4, @Debito=5, "
+         "Exec zevSetExtractosBancarios @Opcion='05', @IdBancoCuenta=1, @ColumnaFecha=1, @Referencia=2, @Descripcion=3, @Credito=4, @Debito=5, "
          "@Saldo=6, @FilaInicial=2, @FormatoFecha='', @IdUsuario='sys'"},
         {"pareo del extracto", "Exec zevGetExtractosBancarios @Opcion='01', @IdBancoCuenta=1, @Dias=3"},
         {"propuestas del extracto", "Exec zevGetExtractosBancarios @Opcion='02', @IdBancoCuenta=1, @Dias=3"},
