@@ -204,6 +204,7 @@ int Extractos(const QCommandLineParser& o, const QString& ubicacion, const QComm
 
 int main(int argc, char** argv)
 {
+    servidor::ZonaHorariaUnaVez();
     QCoreApplication aplicacion(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("cobros-sql"));
     QCoreApplication::setApplicationVersion(servidor::versionServidor());
