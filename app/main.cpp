@@ -2,6 +2,7 @@
 #include "app/Main.h"
 #include "kit/Dialogos.h"
 #include "kit/Pantallas.h"
+#include "server/Tabla.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -40,6 +41,7 @@ QString textoArgumentos(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    servidor::ZonaHorariaUnaVez();
     QApplication aplicacion(argc, argv);
     QApplication::setApplicationName(QStringLiteral("BrevaluxionCobros"));
     QApplication::setOrganizationName(QStringLiteral("Brevaluxion"));

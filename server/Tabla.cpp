@@ -1,5 +1,7 @@
 #include "server/Tabla.h"
 
+#include <QtGlobal>
+
 namespace servidor {
 
 int IndiceColumna(const QStringList& columnas, const QString& columna)
@@ -18,6 +20,14 @@ QVariant Tabla::valor(int fila, const QString& columna) const
     if (i < 0 || fila < 0 || fila >= filas.size())
         return {};
     return filas[fila].value(i);
+}
+
+void ZonaHorariaUnaVez()
+{
+#if defined(Q_OS_LINUX)
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
+#endif
 }
 
 QDateTime LeerFechaIso(QStringView t)

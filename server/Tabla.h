@@ -52,6 +52,13 @@ int IndiceColumna(const QStringList& columnas, const QString& columna);
 // none of them or not a real date.
 QDateTime LeerFechaIso(QStringView texto);
 
+// The workstation's time zone read once for the whole process. Every date the server reads or
+// answers is a local date and time; on Linux, with TZ unset, the C library looks at
+// /etc/localtime again on every such conversion (a file-system look-up each), which took two
+// thirds of the time of matching a big bank statement. TZ set to that same file keeps the zone
+// and reads it once. Called first thing by each program, before any thread starts.
+void ZonaHorariaUnaVez();
+
 // One row with the given columns and values.
 Tabla Fila(std::initializer_list<std::pair<QString, QVariant>> valores);
 // The answer of a saving command that succeeded: one row, `Error` empty.

@@ -1,6 +1,8 @@
 // cobros-sql: the command-line tool of the embedded company server, in the spirit of sqlcmd.
 //
-//   cobros-sql --data DIR --init-demo          creates the demo company in DIR
+//   cobros-sql --data DIR --init-demo          creates the demo company in DIR, and beside it
+//                                              the bank's statement of its account with the
+//                                              most deposits, in each format
 //   cobros-sql --data DIR --init               creates both catalogs, empty
 //   cobros-sql --data DIR [--comun] "COMMAND"  runs commands (or one per line from standard
 //                                              input) and prints each result as tab-separated
@@ -40,6 +42,7 @@
 #include "app/AppState.h"
 #include "data/DbGateway.h"
 #include "data/ExtractoBancario.h"
+#include "data/ExtractoDemo.h"
 #include "server/Comando.h"
 #include "server/Copia.h"
 #include "server/Demo.h"
@@ -205,6 +208,7 @@ int Extractos(const QCommandLineParser& o, const QString& ubicacion, const QComm
 
 int main(int argc, char** argv)
 {
+    servidor::ZonaHorariaUnaVez();
     // The printed reports need fonts and painting: they run apart (server/cobros_sql_informes.h).
     if (PideInformes(argc, argv))
         return CorrerInformes(argc, argv);
@@ -340,9 +344,17 @@ int main(int argc, char** argv)
     try {
         if (opciones.isSet(demo) || opciones.isSet(vacia)) {
             if (opciones.isSet(demo)) {
-                servidor::CrearDemo(carpeta);
+                const QDate hoy = QDate::currentDate();
+                servidor::CrearDemo(carpeta, hoy);
                 salida << "Empresa de demostración creada en " << lugar
                        << " (usuarios sys, cajero y cobrador; contraseña demo)\n";
+                if (!postgres) {
+                    servidor::Sesion sesion(carpeta, servidor::Catalogo::Empresa);
+                    const servidor::ExtractoDemo extracto = servidor::ExtractoDeLaDemo(sesion, hoy);
+                    salida << "Extracto del último mes de la cuenta bancaria " << extracto.cuenta << ":\n";
+                    for (const QString& ruta : EscribirExtractosDemo(extracto, carpeta))
+                        salida << "  " << QDir::toNativeSeparators(ruta) << '\n';
+                }
             } else {
                 servidor::CrearCatalogos(carpeta);
                 salida << "Catálogos creados en " << lugar << '\n';
@@ -350,6 +362,9 @@ int main(int argc, char** argv)
             return 0;
         }
     } catch (const servidor::ErrorServidor& e) {
+        errores << e.texto() << '\n';
+        return 2;
+    } catch (const ErrorExtracto& e) {
         errores << e.texto() << '\n';
         return 2;
     }

@@ -14,7 +14,9 @@
 #include "server/Documentos.h"
 #include "server/Sesion.h"
 
+#include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -95,6 +97,9 @@ class TstExtractos : public QObject {
     Q_OBJECT
     QTemporaryDir dir;
     QString ruta(const QString& nombre) const { return dir.filePath(nombre); }
+    // The folder of a demo company made by cobros-sql, with its statement's files.
+    QTemporaryDir demo_;
+    QString cuentaDemo_;
 
     // The statement lines as "line date reference credit debit".
     static QStringList Lineas(const ExtractoBancario& e)
@@ -273,6 +278,64 @@ private slots:
         servidor::Sesion s(srv.carpeta(), servidor::Catalogo::Empresa);
         const QStringList descuadres = servidor::DescuadresDelLibro(s);
         QVERIFY2(descuadres.isEmpty(), qPrintable(descuadres.join(QStringLiteral("; "))));
+    }
+
+    // The demo's statement in each format, imported into the demo company on the engine under
+    // test: every deposit of the account matches by its voucher but one the bank never received,
+    // listed first, and one client's transfer has no deposit.
+    void extractoDeLaDemo_data()
+    {
+        QTest::addColumn<QString>("extension");
+        for (const char* e : {"xlsx", "csv", "ofx", "camt053.xml"})
+            QTest::newRow(e) << QString::fromLatin1(e);
+    }
+    void extractoDeLaDemo()
+    {
+        QFETCH(QString, extension);
+        if (cuentaDemo_.isEmpty()) {
+            const Salida creada = CobrosSql({QStringLiteral("--data"), demo_.path(), QStringLiteral("--init-demo")});
+            QVERIFY2(creada.codigo == 0, qPrintable(creada.errores));
+            const QStringList csv = QDir(demo_.path()).entryList({QStringLiteral("extracto-*.csv")});
+            QCOMPARE(csv.size(), 1);
+            cuentaDemo_ = csv[0].section(QLatin1Char('-'), 1).section(QLatin1Char('.'), 0, 0);
+            for (const char* e : {"xlsx", "ofx", "camt053.xml"})
+                QVERIFY2(creada.salida.contains(QStringLiteral("extracto-%1.%2").arg(cuentaDemo_, QLatin1String(e))), e);
+        }
+        UbicacionPrueba empresa(UbicacionPrueba::Contenido::Demo);
+        const QString archivo = QDir(demo_.path()).filePath(QStringLiteral("extracto-%1.%2").arg(cuentaDemo_, extension));
+        const Salida importada = CobrosSql(empresa.argumentos() << QStringLiteral("--importar-extracto") << archivo
+                                                                 << QStringLiteral("--cuenta") << cuentaDemo_);
+        QVERIFY2(importada.codigo == 0 && importada.errores.isEmpty(), qPrintable(importada.errores));
+        const QStringList lineas = importada.salida.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList cabecera = lineas.value(0).split(QLatin1Char('\t'));
+        auto campo = [&](int fila, const char* columna) { return lineas[fila].split(QLatin1Char('\t')).value(cabecera.indexOf(QLatin1String(columna))); };
+        QMap<QString, int> estados;
+        for (int i = 1; i < lineas.size(); ++i)
+            ++estados[campo(i, "Estado")];
+        QCOMPARE(campo(1, "Estado"), QStringLiteral("NO LLEGO AL BANCO"));
+        QCOMPARE(estados.value(QStringLiteral("NO LLEGO AL BANCO")), 1);
+        QCOMPARE(estados.value(QStringLiteral("SIN DEPOSITO")), 1);
+        QVERIFY2(campo(lineas.size() - 1, "Estado") == QLatin1String("COINCIDE") || campo(lineas.size() - 2, "Estado") == QLatin1String("COINCIDE"),
+                 qPrintable(importada.salida));
+
+        // Every other deposit of the account in the month matched, each once.
+        servidor::Sesion s(empresa.ubicacion(), servidor::Catalogo::Empresa);
+        const servidor::Tabla depositos = s.consulta(
+            QStringLiteral("SELECT COUNT(*) FROM emp.BANCOS_MOVIMIENTOS WHERE Transaccion = 'DEPOSITO' AND Estado <> 'N' AND IdBancoCuenta = ? "
+                           "AND Fecha > ?"),
+            {cuentaDemo_.toLongLong(), QDate::currentDate().addMonths(-1).toString(QStringLiteral("yyyy-MM-dd"))});
+        QCOMPARE(estados.size(), 3);
+        QCOMPARE(estados.value(QStringLiteral("COINCIDE")), depositos.filas[0][0].toInt() - 1);
+        QSet<QString> pareados;
+        for (int i = 1; i < lineas.size(); ++i)
+            pareados.insert(campo(i, "IdMovimiento"));
+        pareados.remove(QString());
+        QCOMPARE(pareados.size(), lineas.size() - 2);   // every row but the header's and the transfer's
+
+        // The missing deposit is one still in process: no proposal ever reaches it.
+        const servidor::Tabla faltante = s.consulta(QStringLiteral("SELECT Estado FROM emp.BANCOS_MOVIMIENTOS WHERE IdTabla = ?"),
+                                                    {campo(1, "IdMovimiento").toLongLong()});
+        QCOMPARE(faltante.filas[0][0].toString(), QStringLiteral("P"));
     }
 
     // "Conciliar propuestas" while a second workstation ticks RC-104 into the same deposit: the
