@@ -1,5 +1,7 @@
 #include "kit/ComboMultiple.h"
 
+#include <QAbstractItemView>
+#include <QScrollBar>
 #include <QStylePainter>
 
 ComboMultiple::ComboMultiple(QWidget* parent) : QComboBox(parent)
@@ -65,4 +67,16 @@ void ComboMultiple::paintEvent(QPaintEvent*)
     opcion.currentIcon = QIcon();
     pintor.drawComplexControl(QStyle::CC_ComboBox, opcion);
     pintor.drawControl(QStyle::CE_ComboBoxLabel, opcion);
+}
+
+void ComboMultiple::showPopup()
+{
+    int ancho = 0;
+    const QFontMetrics fm(view()->font());
+    for (int i = 0; i < count(); ++i)
+        ancho = qMax(ancho, fm.horizontalAdvance(itemText(i)));
+    // The row's margins and the scroll bar a long list shows.
+    ancho += 4 * fm.averageCharWidth() + view()->verticalScrollBar()->sizeHint().width();
+    view()->setMinimumWidth(qMax(width(), ancho));
+    QComboBox::showPopup();
 }

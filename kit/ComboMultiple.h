@@ -28,6 +28,9 @@ public:
     void elegirFila(int fila);
     int filaElegida() const { return currentIndex(); }
 
+    // The list drops down as wide as its longest row: names are never cut.
+    void showPopup() override;
+
 signals:
     // The operator picked a row; text and tag are already set.
     void elegido();

@@ -1,5 +1,7 @@
 #include "server/Guardado.h"
 
+#include <QRegularExpression>
+
 #include "server/Procedimientos.h"
 
 #include <QLocale>
@@ -23,12 +25,28 @@ double Monto(qint64 centavos) { return double(centavos) / 100; }
 
 QString TextoMonto(qint64 centavos) { return QLocale(QLocale::English).toString(Monto(centavos), 'f', 2); }
 
+namespace {
+// A number as the operator reads amounts, its thousands grouped ("100,000,000,000,000,000"); a
+// text that is not plain digits (an exponent) as it came.
+QString Legible(const QString& texto)
+{
+    static const QRegularExpression numero(QStringLiteral("^\\s*([+-]?)(\\d+)(\\.\\d*)?\\s*$"));
+    const QRegularExpressionMatch m = numero.match(texto);
+    if (!m.hasMatch())
+        return texto;
+    QString entero = m.captured(2);
+    for (qsizetype i = entero.size() - 3; i > 0; i -= 3)
+        entero.insert(i, QLatin1Char(','));
+    return m.captured(1) + entero + m.captured(3);
+}
+} // namespace
+
 qint64 MontoParametro(const Parametros& p, const char* nombre, const QString& que)
 {
     const QString parametro = QString::fromLatin1(nombre);
     const double valor = p.numero(parametro);
     if (!(std::abs(valor) <= MontoMaximo))
-        throw Negativa{QStringLiteral("%1 (%2) pasa del máximo admitido, 999,999,999,999.99").arg(que, p.texto(parametro))};
+        throw Negativa{QStringLiteral("%1 (%2) pasa del máximo admitido, 999,999,999,999.99").arg(que, Legible(p.texto(parametro)))};
     const std::optional<qint64> centavos = Centavos(valor);
     if (!centavos)
         throw Negativa{QStringLiteral("%1 (%2) tiene más de dos decimales").arg(que, p.texto(parametro))};
@@ -40,7 +58,7 @@ double TasaParametro(const Parametros& p, const char* nombre, const QString& que
     const QString parametro = QString::fromLatin1(nombre);
     const double tasa = p.numero(parametro);
     if (!(std::abs(tasa) <= TasaMaxima))
-        throw Negativa{QStringLiteral("%1 (%2) pasa del máximo admitido, 1,000,000").arg(que, p.texto(parametro))};
+        throw Negativa{QStringLiteral("%1 (%2) pasa del máximo admitido, 1,000,000").arg(que, Legible(p.texto(parametro)))};
     return tasa;
 }
 

@@ -10,6 +10,7 @@
 #include "app/AppState.h"
 #include "app/frmMenu.h"
 #include "data/Formato.h"
+#include "kit/ComboMultiple.h"
 #include "kit/Controles.h"
 #include "kit/Dialogos.h"
 #include "kit/Entrada.h"
@@ -488,6 +489,23 @@ private slots:
             QCOMPARE(fecha->date(), QDate(2026, 12, 13));
         }
         QLocale::setDefault(antes);
+    }
+
+    // A drop-down list shows its longest name whole, however narrow the box.
+    void listaMuestraNombresCompletos()
+    {
+        QWidget ventana;
+        auto* lista = new ComboMultiple(&ventana);
+        const QString largo = QStringLiteral("Banco Agricola Mercantil - 01-123456-7 Monetaria Quetzales - Agencia Central");
+        lista->agregarFila(QStringLiteral("Banco Industrial;1"));
+        lista->agregarFila(largo + QStringLiteral(";2"));
+        lista->setFixedWidth(120);
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        lista->showPopup();
+        QTRY_VERIFY(lista->view()->isVisible());
+        QVERIFY(lista->view()->width() >= lista->view()->fontMetrics().horizontalAdvance(largo));
+        lista->hidePopup();
     }
 
     // The current cell of a grid is always on a column the operator sees, its row highlighted,

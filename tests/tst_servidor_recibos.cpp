@@ -328,7 +328,9 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::newRow("serie manual sin numero") << QStringList{"Serie=RM", "Numero=0"} << "Falta el número del recibo";
         QTest::newRow("valor que desborda") << QStringList{"Valor=92233720368547750", "Efectivo=0"}
-                                            << "El valor del recibo (92233720368547750) pasa del máximo admitido, 999,999,999,999.99";
+                                            << "El valor del recibo (92,233,720,368,547,750) pasa del máximo admitido, 999,999,999,999.99";
+        QTest::newRow("valor con decimales que desborda") << QStringList{"Valor=100000000000000000.5", "Efectivo=0"}
+                                                          << "El valor del recibo (100,000,000,000,000,000.5) pasa del máximo admitido, 999,999,999,999.99";
         QTest::newRow("tasa contable enorme") << QStringList{"TasaConta=1e300"}
                                               << "La tasa contable (1e300) pasa del máximo admitido, 1,000,000";
         QTest::newRow("serie de facturas") << QStringList{"Serie=FA"} << "La serie FA no es de recibos de caja";
@@ -492,10 +494,10 @@ private slots:
         // the lines already stored they once overflowed and passed the check.
         QTest::newRow("efectivo que desborda") << QStringList{Efectivo("101", "GTQ", "100", "1", "100")}
                                                << Efectivo("101", "GTQ", "92233720368547750", "1", "92233720368547750")
-                                               << "El valor de la línea (92233720368547750) pasa del máximo admitido, 999,999,999,999.99";
+                                               << "El valor de la línea (92,233,720,368,547,750) pasa del máximo admitido, 999,999,999,999.99";
         QTest::newRow("cheque que desborda") << QStringList{}
                                              << Cheque("101", "Banrural", "78", "GTQ", "92233720368547750", "1", "92233720368547750")
-                                             << "El valor de la línea (92233720368547750) pasa del máximo admitido, 999,999,999,999.99";
+                                             << "El valor de la línea (92,233,720,368,547,750) pasa del máximo admitido, 999,999,999,999.99";
         QTest::newRow("valor 1e300") << QStringList{} << Efectivo("101", "GTQ", "1e300", "1", "1e300")
                                      << "El valor de la línea (1e300) pasa del máximo admitido, 999,999,999,999.99";
         QTest::newRow("tasa 1e300") << QStringList{} << Efectivo("101", "USD", "10", "1e300", "100")
