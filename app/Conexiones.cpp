@@ -4,12 +4,31 @@
 #include "data/Ini.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <algorithm>
+
+QString RutaVrakIni(const QString& carpetaPrograma)
+{
+    const QString alLado = QDir(carpetaPrograma).filePath(QStringLiteral("Vrak.ini"));
+    // A program installed by the system's package (in a /usr/bin), or in any folder its user cannot
+    // write, cannot write beside itself: its
+    // list lives in the user's configuration folder, made when first needed. A copy run from a
+    // folder of its own keeps the file beside it, as always.
+    const QString carpeta = QFileInfo(carpetaPrograma).canonicalFilePath();
+    const bool instalado = carpeta.endsWith(QLatin1String("/usr/bin")) || carpeta.endsWith(QLatin1String("/usr/local/bin")) ||
+                           !QFileInfo(carpeta).isWritable();
+    if (!instalado || QFileInfo::exists(alLado))
+        return alLado;
+    const QString configuracion = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    QDir().mkpath(configuracion);
+    return QDir(configuracion).filePath(QStringLiteral("Vrak.ini"));
+}
 
 QList<QStringList> LeerConexiones()
 {
     AppState& app = App();
-    app.ArchivoIni = QDir(app.CarpetaPrograma).filePath(QStringLiteral("Vrak.ini"));
+    app.ArchivoIni = RutaVrakIni(app.CarpetaPrograma);
     // The file is read once. The count it states is believed up to MaximoConexiones and up to
     // the last connection the file has: a damaged count lists what is there, not millions of
     // empty entries.

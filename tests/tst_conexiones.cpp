@@ -14,6 +14,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QtTest>
 
 class TstConexiones : public QObject {
@@ -42,6 +46,27 @@ private slots:
     {
         App() = AppState{};
         App().CarpetaPrograma = carpeta.path();
+    }
+
+    // The list lies beside the program, but an installed program (in a /usr/bin) keeps it in the
+    // user's configuration folder, made when first needed; a Vrak.ini beside it still wins.
+    void dondeEstaLaLista()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QTemporaryDir raiz;
+        QCOMPARE(RutaVrakIni(carpeta.path()), ini());
+        const QString bin = raiz.filePath(QStringLiteral("usr/bin"));
+        QVERIFY(QDir().mkpath(bin));
+        const QString configuracion = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+        QDir(configuracion).removeRecursively();
+        QCOMPARE(RutaVrakIni(bin), QDir(configuracion).filePath(QStringLiteral("Vrak.ini")));
+        QVERIFY(QFileInfo(configuracion).isDir());
+        QFile alLado(QDir(bin).filePath(QStringLiteral("Vrak.ini")));
+        QVERIFY(alLado.open(QIODevice::WriteOnly));
+        alLado.close();
+        QCOMPARE(RutaVrakIni(bin), alLado.fileName());
+        QDir(configuracion).removeRecursively();
+        QStandardPaths::setTestModeEnabled(false);
     }
 
     // Only the counted entries are listed; anything but "1" is an unticked web-service box.
