@@ -10,21 +10,26 @@
 #include "kit/ComboMultiple.h"
 #include "kit/Controles.h"
 #include "data/DbGateway.h"
+#include "data/Ini.h"
 #include "kit/Dialogos.h"
 #include "kit/Pantallas.h"
 #include "data/Rutinas.h"
 #include "kit/Teclado.h"
 #include "kit/zCommon.h"
+#include "server/Demo.h"
+#include "server/Tabla.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 fLogin::fLogin(QWidget* parent) : QWidget(parent, Qt::Tool)
@@ -51,6 +56,11 @@ fLogin::fLogin(QWidget* parent) : QWidget(parent, Qt::Tool)
     cLogIn = Kit::Boton(this, "cLogIn", QStringLiteral("Ingresar"));
     cEmpresas = Kit::Boton(this, "cEmpresas", QStringLiteral("Administrar Empresas"));
     cSalir = Kit::Boton(this, "cSalir", QStringLiteral("Salir"));
+    lSinEmpresas = Kit::Etiqueta(this, "lSinEmpresas",
+                                 QStringLiteral("No hay empresas configuradas. Cree la empresa de demostracion para conocer el "
+                                                "programa, o agregue la de su empresa con \"Administrar Empresas\"."));
+    lSinEmpresas->setWordWrap(true);
+    cDemo = Kit::Boton(this, "cDemo", QStringLiteral("Crear empresa de demostracion"));
 
     auto* titulo = new QHBoxLayout;
     titulo->addStretch();
@@ -75,6 +85,10 @@ fLogin::fLogin(QWidget* parent) : QWidget(parent, Qt::Tool)
     principal->setSpacing(14);
     principal->addLayout(titulo);
     principal->addLayout(campos);
+    auto* primeraVez = new QHBoxLayout;
+    primeraVez->addWidget(lSinEmpresas, 1);
+    primeraVez->addWidget(cDemo, 0, Qt::AlignVCenter);
+    principal->addLayout(primeraVez);
     principal->addLayout(botones);
 
     setTabOrder(tUsuario, tClave);
@@ -82,10 +96,15 @@ fLogin::fLogin(QWidget* parent) : QWidget(parent, Qt::Tool)
     setTabOrder(IdConexion, cLogIn);
     setTabOrder(cLogIn, cEmpresas);
     setTabOrder(cEmpresas, cSalir);
+    setTabOrder(cSalir, cDemo);
 
     ConvencionTeclado::instalar(this);
     connect(cLogIn, &QPushButton::clicked, this, &fLogin::Ingresar);
     connect(cEmpresas, &QPushButton::clicked, this, &fLogin::AdministrarEmpresas);
+    connect(cDemo, &QPushButton::clicked, this, [this] {
+        if (CrearDemostracion())
+            tUsuario->setFocus();
+    });
     connect(cSalir, &QPushButton::clicked, this, [] { Dialogos().terminarPrograma(); });
 
     CargarConexiones();
@@ -102,6 +121,50 @@ void fLogin::CargarConexiones()
         IdConexion->agregarFila(valores.join(QLatin1Char(';')));
     if (IdConexion->count() > 0)
         IdConexion->elegirFila(0);
+    // The first start, with no company yet, says so and offers the demo.
+    const bool vacia = IdConexion->count() == 0;
+    lSinEmpresas->setVisible(vacia);
+    cDemo->setVisible(vacia);
+}
+
+bool fLogin::CrearDemostracion()
+{
+    const QString carpeta = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("demo"));
+    // A demo made before is taken as it is.
+    if (!QFileInfo::exists(QDir(carpeta).filePath(QStringLiteral("BrevaluxionOne.db")))) {
+        RelojArena reloj;
+        try {
+            QDir().mkpath(carpeta);
+            servidor::CrearDemo(carpeta);
+        } catch (const servidor::ErrorServidor& e) {
+            MensajeError(QStringLiteral("No se pudo crear la empresa de demostracion en %1: %2").arg(carpeta, e.texto()));
+            return false;
+        } catch (const std::exception& e) {
+            MensajeError(QStringLiteral("No se pudo crear la empresa de demostracion en %1: %2").arg(carpeta, QString::fromLocal8Bit(e.what())));
+            return false;
+        }
+    }
+    const QString ini = App().ArchivoIni.isEmpty() ? RutaVrakIni(App().CarpetaPrograma) : App().ArchivoIni;
+    const int n = int(LeerConexiones().size()) + 1;
+    const QString seccion = QStringLiteral("CONEXION%1").arg(n);
+    const QList<QPair<const char*, QString>> claves = {{"NOMBRE", QStringLiteral("Distribuidora Demo")},
+                                                        {"SERVER", QStringLiteral("sqlite:") + carpeta},
+                                                        {"DATABASE", QStringLiteral("BrevaluxionOne")},
+                                                        {"WS1", QString()},
+                                                        {"WS2", QString()},
+                                                        {"WEBSERVICE", QStringLiteral("0")}};
+    bool escrito = true;
+    for (const auto& [clave, valor] : claves)
+        escrito = escrito && EscribirIni(ini, seccion, QString::fromLatin1(clave), valor);
+    escrito = escrito && EscribirIni(ini, QStringLiteral("GENERAL"), QStringLiteral("CONEXIONES"), QString::number(n));
+    if (!escrito) {
+        MensajeError(QStringLiteral("No se pudo escribir la lista de empresas en %1").arg(ini));
+        return false;
+    }
+    CargarConexiones();
+    IdConexion->elegirFila(IdConexion->count() - 1);
+    MensajeInfo(QStringLiteral("Empresa de demostracion creada en %1. Ingrese con el usuario sys o cajero, clave demo.").arg(carpeta));
+    return true;
 }
 
 bool fLogin::event(QEvent* evento)

@@ -22,11 +22,17 @@ public:
     QPushButton* cLogIn;
     QPushButton* cEmpresas;
     QPushButton* cSalir;
+    // With no company in the list: what the first start says and the demo it offers.
+    QLabel* lSinEmpresas;
+    QPushButton* cDemo;
 
     // Reloads the company list from Vrak.ini and selects the first entry.
     void CargarConexiones();
     void Ingresar();
     void AdministrarEmpresas();
+    // Makes the demo company in the user's data folder (or takes the one already there), adds it
+    // to the list and selects it. False, said in the "Error" box, when it could not be made.
+    bool CrearDemostracion();
     // The menu shown by the last successful login (for the tests that follow it).
     frmMenu* menu() const { return menu_; }
 

@@ -20,6 +20,9 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTemporaryDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QLabel>
 #include <QtTest>
 
 class TstLogin : public QObject {
@@ -71,6 +74,39 @@ private slots:
         App().CodigoModulo = QStringLiteral("IK");
     }
     void cleanup() { CerrarVentanas(); }
+
+    // The first start, with no company in the list, says so and offers the demo: made in the
+    // user's data folder, added to the list and selected; sys logs into it.
+    void primerInicio()
+    {
+        QTemporaryDir carpeta;
+        App().CarpetaPrograma = carpeta.path();
+        QStandardPaths::setTestModeEnabled(true);
+        const QString demo = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("demo"));
+        QDir(demo).removeRecursively();
+        DialogosPrueba dialogos;
+        auto* login = new fLogin;
+        login->show();
+        QVERIFY(QTest::qWaitForWindowActive(login));
+        QVERIFY(login->lSinEmpresas->isVisible());
+        QVERIFY(login->cDemo->isVisible());
+        QTest::mouseClick(login->cDemo, Qt::LeftButton);
+        QCOMPARE(dialogos.ultimoTitulo(), QStringLiteral("Info"));
+        QVERIFY(QFileInfo::exists(QDir(demo).filePath(QStringLiteral("BrevaluxionOne.db"))));
+        QCOMPARE(login->IdConexion->count(), 1);
+        QCOMPARE(login->IdConexion->texto(), QStringLiteral("Distribuidora Demo"));
+        QCOMPARE(LeerIni(carpeta.filePath(QStringLiteral("Vrak.ini")), QStringLiteral("CONEXION1"), QStringLiteral("SERVER"), QString()),
+                 QStringLiteral("sqlite:") + demo);
+        QVERIFY(!login->cDemo->isVisible());
+        login->tUsuario->setText(QStringLiteral("sys"));
+        login->tClave->setText(QStringLiteral("demo"));
+        QTest::mouseClick(login->cLogIn, Qt::LeftButton);
+        QTRY_VERIFY(login->menu() && login->menu()->isVisible());
+        CerrarVentanas();
+        DbGateway::CerrarConexion();
+        QDir(demo).removeRecursively();
+        QStandardPaths::setTestModeEnabled(false);
+    }
 
     // The login sends its commands in order, fills AppState and shows the menu.
     void ingresoCorrecto()
