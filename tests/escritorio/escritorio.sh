@@ -154,7 +154,8 @@ empresas_vuelve_al_login() {
     rm -f "$trabajo/programa/Vrak.ini"
     iniciar
     esperar 20 visible "$LOGIN" || { fallo "no login"; return 1; }
-    clic "$LOGIN" 94 202   # "Administrar Empresas"
+    esperar 10 activa "Version" || { fallo "the login is not active"; return 1; }
+    teclas alt+a           # "Administrar Empresas"
     esperar 20 visible '^Empresas$' || { fallo "Empresas did not open"; return 1; }
     esperar 10 activa '^Empresas$' || { fallo "Empresas is not the active window"; return 1; }
     teclas alt+F4
