@@ -92,6 +92,8 @@ QDate FechaDeExtracto(const QString& texto, const QString& formato = QString());
 ColumnasExtracto ColumnasDeCuenta(qint64 cuenta);
 // Keeps the column choice for the account; the server's refusal, or empty.
 QString GuardarColumnas(qint64 cuenta, const ColumnasExtracto& columnas, const QString& usuario);
+// The command that keeps it.
+QString ComandoGuardarColumnas(qint64 cuenta, const ColumnasExtracto& columnas, const QString& usuario);
 
 // Imports the statement on the account: the server's refusal (nothing kept), or empty.
 QString ImportarExtracto(const ExtractoBancario& extracto, qint64 cuenta, const QString& usuario);
