@@ -14,6 +14,7 @@
 #include "kit/Pantallas.h"
 #include "kit/RutinasPantalla.h"
 #include "kit/Teclado.h"
+#include "receipts/frmMov_Recibos.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -22,6 +23,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -64,13 +66,15 @@ frmMov_ExtractosBancarios::frmMov_ExtractosBancarios(QWidget* parent) : QWidget(
     btImportar = Kit::Boton(this, "btImportar", QStringLiteral("Importar"));
     btConciliarPropuestas = Kit::Boton(this, "btConciliarPropuestas", QStringLiteral("Conciliar propuestas"));
     btConciliar = Kit::Boton(this, "btConciliar", QStringLiteral("Conciliar Deposito"));
+    btRegistrarRecibo = Kit::Boton(this, "btRegistrarRecibo", QStringLiteral("Registrar recibo"));
     btRegresar = Kit::Boton(this, "btRegresar", QStringLiteral("Salir"));
     vsPareo = Kit::NuevaGrilla(this, "vsPareo",
                                {QStringLiteral("Estado"), QStringLiteral("Fecha"), QStringLiteral("Referencia"), QStringLiteral("Descripcion"),
                                 QStringLiteral("Valor"), QStringLiteral("IdMovimiento"), QStringLiteral("Boleta"),
                                 QStringLiteral("Fecha Deposito"), QStringLiteral("Valor Deposito"), QStringLiteral("Candidatos"),
-                                QStringLiteral("Recibos Propuestos"), QStringLiteral("IdLinea")},
-                               {Col::IdLinea}, {Col::Valor, Col::ValorDeposito});
+                                QStringLiteral("Recibos Propuestos"), QStringLiteral("Recibo"), QStringLiteral("IdLinea"),
+                                QStringLiteral("SerieRecibo")},
+                               {Col::IdLinea, Col::SerieRecibo}, {Col::Valor, Col::ValorDeposito});
     QStringList leyenda;
     for (const EstadoLinea& e : Estados)
         leyenda << QStringLiteral("<span style=\"background-color:%1\">&nbsp;%2&nbsp;</span>").arg(e.color.name(), QLatin1String(e.estado));
@@ -88,7 +92,7 @@ frmMov_ExtractosBancarios::frmMov_ExtractosBancarios(QWidget* parent) : QWidget(
     arriba->addStretch();
     auto* capa = new QVBoxLayout(this);
     capa->addLayout(arriba);
-    capa->addLayout(Kit::FilaDeBotones({btParear, btImportar, btConciliarPropuestas, btConciliar, btRegresar}));
+    capa->addLayout(Kit::FilaDeBotones({btParear, btImportar, btConciliarPropuestas, btConciliar, btRegistrarRecibo, btRegresar}));
     capa->addWidget(vsPareo, 1);
     capa->addWidget(lblLeyenda);
 
@@ -100,6 +104,7 @@ frmMov_ExtractosBancarios::frmMov_ExtractosBancarios(QWidget* parent) : QWidget(
     connect(btImportar, &QPushButton::clicked, this, &frmMov_ExtractosBancarios::Importar);
     connect(btConciliarPropuestas, &QPushButton::clicked, this, &frmMov_ExtractosBancarios::ConciliarPropuestas);
     connect(btConciliar, &QPushButton::clicked, this, &frmMov_ExtractosBancarios::ConciliarDeposito);
+    connect(btRegistrarRecibo, &QPushButton::clicked, this, &frmMov_ExtractosBancarios::RegistrarRecibo);
     connect(btRegresar, &QPushButton::clicked, this, &QWidget::close);
     // Another account shows its own lines once asked for.
     connect(IdBancoCuenta, &ComboMultiple::elegido, vsPareo, &Grilla::limpiar);
@@ -132,11 +137,16 @@ bool frmMov_ExtractosBancarios::Parear()
                                      Campo::Numero(Col::Valor, "Valor", Formatos::Montos), Campo::Texto(Col::IdMovimiento, "IdMovimiento"),
                                      Campo::Texto(Col::Boleta, "Boleta"), Campo::Valor(Col::FechaDeposito, "FechaDeposito", Formatos::Fecha),
                                      Campo::Valor(Col::ValorDeposito, "ValorDeposito", Formatos::Montos),
-                                     Campo::Texto(Col::Candidatos, "Candidatos"), Campo::Texto(Col::IdLinea, "IdLinea")});
+                                     Campo::Texto(Col::Candidatos, "Candidatos"), Campo::Texto(Col::IdLinea, "IdLinea"),
+                                     Campo::Texto(Col::SerieRecibo, "Cxc_Transaccion"), Campo::Texto(Col::Recibo, "Numero")});
     if (!leido)
         return false;
-    for (int f = 1; f < vsPareo->filas(); ++f)
+    for (int f = 1; f < vsPareo->filas(); ++f) {
         vsPareo->setColorFila(f, ColorEstado(vsPareo->texto(f, Col::Estado)));
+        // The receipt recorded from a credit nobody deposited.
+        if (!vsPareo->texto(f, Col::SerieRecibo).isEmpty())
+            vsPareo->setTexto(f, Col::Recibo, vsPareo->texto(f, Col::SerieRecibo) + QLatin1Char('-') + vsPareo->texto(f, Col::Recibo));
+    }
     // The receipts proposed for each matched deposit in process, beside its line.
     QHash<QString, QStringList> propuestas;
     const bool propuestasLeidas = DbGateway::Operacion([&] {
@@ -308,6 +318,34 @@ frmMov_ExtractosColumnas* frmMov_ExtractosBancarios::columnas() const { return c
 frmMov_CxCDepositosData* frmMov_ExtractosBancarios::conciliacion() const { return conciliacion_.data(); }
 
 QProgressDialog* frmMov_ExtractosBancarios::progreso() const { return progreso_.data(); }
+
+frmMov_Recibos* frmMov_ExtractosBancarios::recibo() const { return recibo_.data(); }
+
+void frmMov_ExtractosBancarios::RegistrarRecibo()
+{
+    if (!vsPareo->haySeleccion())
+        return;
+    const int fila = vsPareo->filaActual();
+    if (vsPareo->texto(fila, Col::Estado) != QLatin1String("SIN DEPOSITO")) {
+        MensajeError(QStringLiteral("Solo un crédito sin depósito se registra como recibo"));
+        return;
+    }
+    auto* pantalla = new frmMov_Recibos;
+    pantalla->setAttribute(Qt::WA_DeleteOnClose);
+    pantalla->Extracto.fecha = QLocale::c().toDate(vsPareo->texto(fila, Col::Fecha), Formatos::Fecha);
+    pantalla->Extracto.valor = vsPareo->valor(fila, Col::Valor);
+    pantalla->Extracto.cuenta = IdBancoCuenta->tag();
+    pantalla->Extracto.referencia = vsPareo->texto(fila, Col::Referencia);
+    pantalla->Extracto.linea = vsPareo->texto(fila, Col::IdLinea).toLongLong();
+    recibo_ = pantalla;
+    // Closing it gives the statement back, matched again.
+    connect(pantalla, &QObject::destroyed, this, [this] {
+        if (isVisible())
+            Parear();
+    });
+    connect(this, &QObject::destroyed, pantalla, &QWidget::close);
+    AbrirEncadenada(this, pantalla);
+}
 
 // ----- the column choice ------------------------------------------------------------------------
 

@@ -3,7 +3,8 @@
 // and matched against the deposits registered on the account, each line coloured by how it
 // matched (the deposits the bank never credited first, in red); the receipts proposed for each
 // matched deposit still in process, conciliated in one pass ("Conciliar propuestas") with the
-// deposit conciliation's own commands; a deposit left over opens in the deposit conciliation.
+// deposit conciliation's own commands; a deposit left over opens in the deposit conciliation,
+// and a credit nobody deposited is recorded as a receipt ("Registrar recibo").
 
 #include "data/ExtractoBancario.h"
 
@@ -19,6 +20,7 @@ class QProgressDialog;
 class QPushButton;
 class frmMov_CxCDepositosData;
 class frmMov_ExtractosColumnas;
+class frmMov_Recibos;
 
 class frmMov_ExtractosBancarios : public QWidget {
     Q_OBJECT
@@ -28,7 +30,7 @@ public:
     struct Col {
         enum : int {
             Estado = 1, Fecha, Referencia, Descripcion, Valor, IdMovimiento, Boleta, FechaDeposito, ValorDeposito, Candidatos,
-            Propuesta, IdLinea
+            Propuesta, Recibo, IdLinea, SerieRecibo
         };
     };
 
@@ -38,6 +40,7 @@ public:
     QPushButton* btParear;
     QPushButton* btConciliarPropuestas;
     QPushButton* btConciliar;
+    QPushButton* btRegistrarRecibo;
     QPushButton* btRegresar;
     Grilla* vsPareo;
     QLabel* lblLeyenda;
@@ -57,11 +60,14 @@ public:
     void ConciliarPropuestas();
     // The highlighted line's deposit in the deposit conciliation.
     void ConciliarDeposito();
+    // A credit nobody deposited recorded as a receipt: the receipt screen, filled from the line.
+    void RegistrarRecibo();
 
     // While open: the column choice, the deposit conciliation, the progress box.
     frmMov_ExtractosColumnas* columnas() const;
     frmMov_CxCDepositosData* conciliacion() const;
     QProgressDialog* progreso() const;
+    frmMov_Recibos* recibo() const;
 
 private:
     qint64 cuenta() const;
@@ -70,6 +76,7 @@ private:
     QPointer<frmMov_ExtractosColumnas> columnas_;
     QPointer<frmMov_CxCDepositosData> conciliacion_;
     QPointer<QProgressDialog> progreso_;
+    QPointer<frmMov_Recibos> recibo_;
 };
 
 // The columns of a workbook or CSV statement, chosen once for the account: each field's column

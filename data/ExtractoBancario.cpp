@@ -507,6 +507,14 @@ QString ComandoPropuestas(qint64 cuenta, int dias)
     return ComandoSql(QStringLiteral("Exec zevGetExtractosBancarios @Opcion='02'"), QStringLiteral(", ")).numero("IdBancoCuenta", cuenta).numero("Dias", dias);
 }
 
+QString ComandoRegistrarRecibo(qint64 linea, const QString& serie, qint64 numero)
+{
+    return ComandoSql(QStringLiteral("Exec zevSetExtractosBancarios @Opcion='06'"), QStringLiteral(", "))
+        .numero("IdLinea", linea)
+        .texto("Cxc_Transaccion", serie)
+        .numero("Numero", numero);
+}
+
 QList<ResultadoPropuesta> ConciliarPropuestas(qint64 cuenta, int dias, const QString& usuario,
                                               const std::function<bool(int, int)>& antes)
 {

@@ -10,6 +10,8 @@
 #include "app/AppState.h"
 #include "banking/frmMov_CxCDepositosData.h"
 #include "banking/frmMov_ExtractosBancarios.h"
+#include "kit/Controles.h"
+#include "receipts/frmMov_Recibos.h"
 #include "kit/ComboMultiple.h"
 #include "kit/Grilla.h"
 
@@ -19,6 +21,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QCheckBox>
+#include <QTabWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -372,6 +376,103 @@ private slots:
         d->close();
         QTRY_VERIFY(p->isEnabled());
         QVERIFY(srv->comandos().contains(QStringLiteral("Exec zevGetExtractosBancarios @Opcion='01', @IdBancoCuenta=7, @Dias=3")));
+    }
+
+    // A transfer nobody deposited becomes a receipt: the receipt screen comes filled from the
+    // line, the cashier gives the client, stores it, and F4 in "[F9] Abonos" applies it to his
+    // documents oldest first, one application per document; the line is then matched with the
+    // receipt.
+    void reciboDeTransferencia()
+    {
+        // An invoice older than the others.
+        srv->empresa(QStringLiteral("INSERT INTO CXC_DOCUMENTOS (CXC_Transaccion, Numero, Tipo, IdCliente, Fecha, Vence, IdMoneda, Valor, Saldo, FechaCrea)"
+                                    "  VALUES ('FA', 504, 'C', '00001', '2026-09-01', '2026-10-01', 'GTQ', 500, 500, '2026-09-01 08:00:00')"));
+        frmMov_ExtractosBancarios* p = importado();
+        Grilla* g = p->vsPareo;
+        g->setFocus();
+        g->setFilaActual(filaDe(g, Col::IdMovimiento, QStringLiteral("60")), Col::Estado);
+        QTest::mouseClick(p->btRegistrarRecibo, Qt::LeftButton);
+        QCOMPARE(dialogos->ultimoMensaje(), QStringLiteral("Solo un crédito sin depósito se registra como recibo"));
+        QVERIFY(!p->recibo());
+
+        const int fila = filaDe(g, Col::Referencia, QStringLiteral("TRF 9"));
+        const QString linea = g->texto(fila, Col::IdLinea);
+        g->setFilaActual(fila, Col::Estado);
+        QTest::mouseClick(p->btRegistrarRecibo, Qt::LeftButton);
+        frmMov_Recibos* r = p->recibo();
+        QVERIFY(r);
+        QVERIFY(QTest::qWaitForWindowActive(r));
+        // The series and the number as for any receipt: the rest comes from the line.
+        r->Cxc_Transaccion->setFocus();
+        r->Cxc_Transaccion->elegirFila(0);
+        r->Numero->setFocus();
+        QCoreApplication::processEvents();
+        QTest::keyClick(r->Numero, Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(r->IdCliente));
+        QCOMPARE(r->Fecha->fecha(), QDate(2026, 12, 8));
+        QCOMPARE(r->IdBancoCuenta->tag(), QStringLiteral("7"));
+        QCOMPARE(r->Boleta->text(), QStringLiteral("9"));
+        QCOMPARE(r->FechaBoleta->fecha(), QDate(2026, 12, 8));
+        QVERIFY(r->IgnoraBoleta->isChecked());
+        QVERIFY(!r->NuevaBoleta->isChecked());
+        QCOMPARE(r->vsEfectivo->filas(), 2);
+        QCOMPARE(r->vsEfectivo->texto(1, frmMov_Recibos::ColEfectivo::IdMoneda), QStringLiteral("GTQ"));
+        QCOMPARE(r->vsEfectivo->texto(1, frmMov_Recibos::ColEfectivo::Total), QStringLiteral("1,234.56"));
+        QCOMPARE(r->Valor->text(), QStringLiteral("1,234.56"));
+
+        QTest::keyClicks(r->IdCliente, QStringLiteral("00001"));
+        QTest::keyClick(r->IdCliente, Qt::Key_Tab);
+        QTRY_COMPARE(r->Cliente->text(), QStringLiteral("TIENDA LA ESQUINA"));
+        r->Concepto->elegirFila(0);
+        srv->limpiarComandos();
+        dialogos->limpiar();
+        QTest::mouseClick(r->btActualizar, Qt::LeftButton);
+        const QString numero = r->Numero->text();
+        const QStringList guardados = srv->comandosCon(QStringLiteral("zevSet"));
+        QVERIFY2(guardados.value(0).startsWith(QStringLiteral("Exec zevSetCobrosRecibos @Opcion='01',@Numero=")), qPrintable(guardados.join('\n')));
+        QVERIFY2(guardados.value(1) == QStringLiteral("Exec zevSetExtractosBancarios @Opcion='06', @IdLinea=%1, @Cxc_Transaccion='RC', @Numero=%2")
+                                           .arg(linea, numero),
+                 qPrintable(guardados.join('\n')));
+        QCOMPARE(srv->consulta(QStringLiteral("SELECT Efectivo FROM RECIBOS WHERE CXC_Transaccion = 'RC' AND Numero = %1").arg(numero))
+                     .valor(0, QStringLiteral("Efectivo"))
+                     .toDouble(),
+                 1234.56);
+
+        // F9, then F4 on the balances: the oldest invoice whole, the next with what is left.
+        QVERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == r);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+        QTRY_COMPARE(r->SSTab1->currentIndex(), 3);
+        QCOMPARE(r->vsSaldos->filas(), 4);
+        // The cursor on the newest: F4 takes every row, the oldest first, wherever it is.
+        r->vsSaldos->setFocus();
+        r->vsSaldos->setFilaActual(3, DocumentoCredito::ColSaldos::Numero);
+        srv->limpiarComandos();
+        QTest::keyClick(r->vsSaldos, Qt::Key_F4);
+        const QString abono = QStringLiteral("Exec zevSetCobrosRecibos @Opcion='04',@Cxc_Transaccion='RC',@Numero=%1,@IdCliente='00001',@CCAbo='FA',@NumAbo=%2,@Valor=%3");
+        QCOMPARE(srv->comandosCon(QStringLiteral("@Opcion='04'")),
+                 (QStringList{abono.arg(numero, QStringLiteral("504"), QStringLiteral("500")), abono.arg(numero, QStringLiteral("501"), QStringLiteral("734.56"))}));
+        QVERIFY2(dialogos->mensajes().isEmpty(), qPrintable(dialogos->ultimoMensaje()));
+        QCOMPARE(r->lDisponible->text(), QStringLiteral("DISPONIBLE: 0.00"));
+        QCOMPARE(r->vsAbonos->filas(), 3);
+        const auto saldo = [&](int factura) {
+            return srv->consulta(QStringLiteral("SELECT Saldo FROM CXC_DOCUMENTOS WHERE CXC_Transaccion = 'FA' AND Numero = %1").arg(factura))
+                .valor(0, QStringLiteral("Saldo"))
+                .toDouble();
+        };
+        QCOMPARE(saldo(504), 0.0);
+        QCOMPARE(saldo(501), 65.44);
+        QCOMPARE(saldo(502), 120.0);
+        // Nothing left: F4 says so and sends nothing.
+        srv->limpiarComandos();
+        QTest::keyClick(r->vsSaldos, Qt::Key_F4);
+        QCOMPARE(dialogos->ultimoMensaje(), QStringLiteral("No hay disponibilidad para efectuar mas abonos"));
+        QVERIFY(srv->comandosCon(QStringLiteral("zevSet")).isEmpty());
+
+        // Back on the statement, the transfer is matched with its receipt.
+        r->close();
+        QTRY_VERIFY(p->isEnabled());
+        QTRY_COMPARE(g->texto(filaDe(g, Col::Referencia, QStringLiteral("TRF 9")), Col::Estado), QStringLiteral("COINCIDE"));
+        QCOMPARE(g->texto(filaDe(g, Col::Referencia, QStringLiteral("TRF 9")), Col::Recibo), QStringLiteral("RC-") + numero);
     }
 };
 
