@@ -14,6 +14,10 @@
 #include "kit/Pantallas.h"
 #include "kit/RutinasPantalla.h"
 #include "kit/Teclado.h"
+#include "kit/zCommon.h"
+#include "layouts/arRep_ExtractoBancario.h"
+#include "layouts/vista/VistaPrevia.h"
+#include "data/ComandoSql.h"
 #include "receipts/frmMov_Recibos.h"
 
 #include <QCoreApplication>
@@ -67,6 +71,7 @@ frmMov_ExtractosBancarios::frmMov_ExtractosBancarios(QWidget* parent) : QWidget(
     btConciliarPropuestas = Kit::Boton(this, "btConciliarPropuestas", QStringLiteral("Conciliar propuestas"));
     btConciliar = Kit::Boton(this, "btConciliar", QStringLiteral("Conciliar Deposito"));
     btRegistrarRecibo = Kit::Boton(this, "btRegistrarRecibo", QStringLiteral("Registrar recibo"));
+    btImprimir = Kit::Boton(this, "btImprimir", QStringLiteral("Imprimir"));
     btRegresar = Kit::Boton(this, "btRegresar", QStringLiteral("Salir"));
     vsPareo = Kit::NuevaGrilla(this, "vsPareo",
                                {QStringLiteral("Estado"), QStringLiteral("Fecha"), QStringLiteral("Referencia"), QStringLiteral("Descripcion"),
@@ -92,7 +97,7 @@ frmMov_ExtractosBancarios::frmMov_ExtractosBancarios(QWidget* parent) : QWidget(
     arriba->addStretch();
     auto* capa = new QVBoxLayout(this);
     capa->addLayout(arriba);
-    capa->addLayout(Kit::FilaDeBotones({btParear, btImportar, btConciliarPropuestas, btConciliar, btRegistrarRecibo, btRegresar}));
+    capa->addLayout(Kit::FilaDeBotones({btParear, btImportar, btConciliarPropuestas, btConciliar, btRegistrarRecibo, btImprimir, btRegresar}));
     capa->addWidget(vsPareo, 1);
     capa->addWidget(lblLeyenda);
 
@@ -105,6 +110,7 @@ frmMov_ExtractosBancarios::frmMov_ExtractosBancarios(QWidget* parent) : QWidget(
     connect(btConciliarPropuestas, &QPushButton::clicked, this, &frmMov_ExtractosBancarios::ConciliarPropuestas);
     connect(btConciliar, &QPushButton::clicked, this, &frmMov_ExtractosBancarios::ConciliarDeposito);
     connect(btRegistrarRecibo, &QPushButton::clicked, this, &frmMov_ExtractosBancarios::RegistrarRecibo);
+    connect(btImprimir, &QPushButton::clicked, this, &frmMov_ExtractosBancarios::Imprimir);
     connect(btRegresar, &QPushButton::clicked, this, &QWidget::close);
     // Another account shows its own lines once asked for.
     connect(IdBancoCuenta, &ComboMultiple::elegido, vsPareo, &Grilla::limpiar);
@@ -345,6 +351,31 @@ void frmMov_ExtractosBancarios::RegistrarRecibo()
     });
     connect(this, &QObject::destroyed, pantalla, &QWidget::close);
     AbrirEncadenada(this, pantalla);
+}
+
+void frmMov_ExtractosBancarios::Imprimir()
+{
+    if (!cuentaElegida())
+        return;
+    // The closing balance of the account's last statement, when it states one.
+    std::optional<double> saldo;
+    const bool leido = DbGateway::Operacion([&] {
+        for (Resultado r = DbGateway::Ejecutar(ComandoSql(QStringLiteral("Exec zevGetExtractosBancarios @Opcion='06'"), QStringLiteral(", "))
+                                                   .numero("IdBancoCuenta", cuenta()));
+             !r.fin(); r.siguiente())
+            saldo = r.esNulo(QStringLiteral("SaldoFinal")) ? std::nullopt : std::optional<double>(r.numero(QStringLiteral("SaldoFinal")));
+    });
+    if (!leido)
+        return;
+    auto informe = arRep_ExtractoBancario(saldo);
+    informe->dcRepo.cadenaConexion = App().CadenaConexion;
+    informe->dcRepo.comando = ComandoPareo(cuenta(), dias());
+    informe->fijarTexto(QStringLiteral("NomCorp"), App().NombreEmpresa);
+    informe->fijarTexto(QStringLiteral("lCuenta"), QStringLiteral("Cuenta: ") + IdBancoCuenta->texto());
+    informe->fijarTexto(QStringLiteral("lDias"), QStringLiteral("Ventana de dias: %1").arg(dias()));
+    informe->fijarTexto(QStringLiteral("lUsuario"), App().UsuarioActual);
+    informe->fijarImagen(QStringLiteral("LogCorp"), Comun().ListaDeIconos.imagen(App().IndiceLogo).toImage());
+    Motor::MostrarInforme(informe);
 }
 
 // ----- the column choice ------------------------------------------------------------------------

@@ -41,6 +41,7 @@ public:
     QPushButton* btConciliarPropuestas;
     QPushButton* btConciliar;
     QPushButton* btRegistrarRecibo;
+    QPushButton* btImprimir;
     QPushButton* btRegresar;
     Grilla* vsPareo;
     QLabel* lblLeyenda;
@@ -62,6 +63,8 @@ public:
     void ConciliarDeposito();
     // A credit nobody deposited recorded as a receipt: the receipt screen, filled from the line.
     void RegistrarRecibo();
+    // The statement against the system, previewed (printed, PDF or workbook from there).
+    void Imprimir();
 
     // While open: the column choice, the deposit conciliation, the progress box.
     frmMov_ExtractosColumnas* columnas() const;

@@ -14,6 +14,9 @@
 #include "receipts/frmMov_Recibos.h"
 #include "kit/ComboMultiple.h"
 #include "kit/Grilla.h"
+#include "data/HojaLectura.h"
+#include "layouts/motor/Documento.h"
+#include "layouts/vista/VistaPrevia.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -473,6 +476,48 @@ private slots:
         QTRY_VERIFY(p->isEnabled());
         QTRY_COMPARE(g->texto(filaDe(g, Col::Referencia, QStringLiteral("TRF 9")), Col::Estado), QStringLiteral("COINCIDE"));
         QCOMPARE(g->texto(filaDe(g, Col::Referencia, QStringLiteral("TRF 9")), Col::Recibo), QStringLiteral("RC-") + numero);
+    }
+
+    // The report: each line with its state, and the balance per statement beside the balance per
+    // system (the statement's closing balance, plus the deposit the bank never credited, less the
+    // transfer nobody registered); the preview writes the same lines as a workbook.
+    void informe()
+    {
+        frmMov_ExtractosBancarios* p = importado();
+        srv->limpiarComandos();
+        QTest::mouseClick(p->btImprimir, Qt::LeftButton);
+        QCOMPARE(srv->comandos().value(0), QStringLiteral("Exec zevGetExtractosBancarios @Opcion='06', @IdBancoCuenta=7"));
+        Motor::VistaPrevia* vista = nullptr;
+        QTRY_VERIFY((vista = VentanaVisible<Motor::VistaPrevia>()));
+        QVERIFY(QTest::qWaitFor([vista] { return vista->documento().completo; }, 20000));
+        QCOMPARE(vista->documento().paginas.size(), 1);
+        const QStringList textos = vista->documento().textos(0);
+        const QString todo = textos.join(QLatin1Char('|'));
+        QVERIFY2(todo.contains(QStringLiteral("Estado de Cuenta Bancario contra Sistema")), qPrintable(todo));
+        QVERIFY2(todo.contains(QStringLiteral("NO LLEGO AL BANCO|04-Dec-2026|999|")), qPrintable(todo));
+        QVERIFY2(todo.contains(QStringLiteral("SIN DEPOSITO|08-Dec-2026|TRF 9|Transferencia TIENDA LA|ESQUINA|1,234.56")), qPrintable(todo));
+        QVERIFY2(todo.contains(QStringLiteral("Saldo segun estado de cuenta:|2,859.56")), qPrintable(todo));
+        QVERIFY2(todo.contains(QStringLiteral("(+) Depositos que no llegaron al banco:|75.00")), qPrintable(todo));
+        QVERIFY2(todo.contains(QStringLiteral("(-) Creditos sin deposito registrado:|1,234.56")), qPrintable(todo));
+        QVERIFY2(todo.contains(QStringLiteral("(-) Diferencias (banco menos sistema):|0.00")), qPrintable(todo));
+        QVERIFY2(todo.contains(QStringLiteral("Saldo segun sistema:|1,700.00")), qPrintable(todo));
+        QVERIFY2(todo.contains(QStringLiteral("Diferencia entre banco y sistema: 1,159.56")), qPrintable(todo));
+
+        auto* boton = vista->findChild<QPushButton*>(QStringLiteral("btLibro"));
+        QVERIFY(boton && boton->isVisible());
+        QTRY_VERIFY(boton->isEnabled());
+        dialogos->limpiar();
+        dialogos->archivos.enqueue(dir.filePath(QStringLiteral("extracto")));
+        QTest::mouseClick(boton, Qt::LeftButton);
+        QCOMPARE(dialogos->llamadas.value(0).extra, QStringLiteral("Estado de Cuenta Bancario"));
+        QVERIFY2(dialogos->mensajes().isEmpty(), qPrintable(dialogos->ultimoMensaje()));
+        LibroXlsx libro(dir.filePath(QStringLiteral("extracto.xlsx")));
+        QCOMPARE(libro.texto(1, 1), QStringLiteral("Estado"));
+        QCOMPARE(libro.texto(2, 1), QStringLiteral("NO LLEGO AL BANCO"));
+        QCOMPARE(libro.real(2, 5), 75.0);
+        QCOMPARE(libro.texto(6, 3), QStringLiteral("TRF 9"));
+        QCOMPARE(libro.real(6, 5), 1234.56);
+        QVERIFY(libro.vacia(7, 1));
     }
 };
 
