@@ -310,13 +310,7 @@ void frmMov_ExtractosBancarios::ConciliarDeposito()
     auto* pantalla = new frmMov_CxCDepositosData;
     pantalla->tNumero->setText(deposito);
     conciliacion_ = pantalla;
-    // Closing it gives the statement back, matched again.
-    connect(pantalla, &QObject::destroyed, this, [this] {
-        if (isVisible())
-            Parear();
-    });
-    connect(this, &QObject::destroyed, pantalla, &QWidget::close);
-    AbrirEncadenada(this, pantalla);
+    abrirEncima(pantalla);
 }
 
 frmMov_ExtractosColumnas* frmMov_ExtractosBancarios::columnas() const { return columnas_.data(); }
@@ -344,6 +338,11 @@ void frmMov_ExtractosBancarios::RegistrarRecibo()
     pantalla->Extracto.referencia = vsPareo->texto(fila, Col::Referencia);
     pantalla->Extracto.linea = vsPareo->texto(fila, Col::IdLinea).toLongLong();
     recibo_ = pantalla;
+    abrirEncima(pantalla);
+}
+
+void frmMov_ExtractosBancarios::abrirEncima(QWidget* pantalla)
+{
     // Closing it gives the statement back, matched again.
     connect(pantalla, &QObject::destroyed, this, [this] {
         if (isVisible())

@@ -76,6 +76,8 @@ private:
     qint64 cuenta() const;
     int dias() const;
     bool cuentaElegida();
+    // Opens a screen over this one; closing it gives the statement back, matched again.
+    void abrirEncima(QWidget* pantalla);
     QPointer<frmMov_ExtractosColumnas> columnas_;
     QPointer<frmMov_CxCDepositosData> conciliacion_;
     QPointer<QProgressDialog> progreso_;
