@@ -15,9 +15,8 @@
 #include "kit/RutinasPantalla.h"
 #include "kit/Teclado.h"
 #include "kit/zCommon.h"
-#include "layouts/arRep_ExtractoBancario.h"
+#include "layouts/InformesCxC.h"
 #include "layouts/vista/VistaPrevia.h"
-#include "data/ComandoSql.h"
 #include "receipts/frmMov_Recibos.h"
 
 #include <QCoreApplication>
@@ -356,24 +355,12 @@ void frmMov_ExtractosBancarios::Imprimir()
 {
     if (!cuentaElegida())
         return;
-    // The closing balance of the account's last statement, when it states one.
-    std::optional<double> saldo;
-    const bool leido = DbGateway::Operacion([&] {
-        for (Resultado r = DbGateway::Ejecutar(ComandoSql(QStringLiteral("Exec zevGetExtractosBancarios @Opcion='06'"), QStringLiteral(", "))
-                                                   .numero("IdBancoCuenta", cuenta()));
-             !r.fin(); r.siguiente())
-            saldo = r.esNulo(QStringLiteral("SaldoFinal")) ? std::nullopt : std::optional<double>(r.numero(QStringLiteral("SaldoFinal")));
-    });
-    if (!leido)
+    const AppState& app = App();
+    const InformesCxC::Encabezado encabezado{app.NombreEmpresa, app.UsuarioActual,
+                                             Comun().ListaDeIconos.imagen(app.IndiceLogo).toImage(), QDateTime()};
+    std::shared_ptr<Motor::Informe> informe;
+    if (!DbGateway::Operacion([&] { informe = InformesCxC::InformeExtractoBancario(cuenta(), dias(), encabezado); }))
         return;
-    auto informe = arRep_ExtractoBancario(saldo);
-    informe->dcRepo.cadenaConexion = App().CadenaConexion;
-    informe->dcRepo.comando = ComandoPareo(cuenta(), dias());
-    informe->fijarTexto(QStringLiteral("NomCorp"), App().NombreEmpresa);
-    informe->fijarTexto(QStringLiteral("lCuenta"), QStringLiteral("Cuenta: ") + IdBancoCuenta->texto());
-    informe->fijarTexto(QStringLiteral("lDias"), QStringLiteral("Ventana de dias: %1").arg(dias()));
-    informe->fijarTexto(QStringLiteral("lUsuario"), App().UsuarioActual);
-    informe->fijarImagen(QStringLiteral("LogCorp"), Comun().ListaDeIconos.imagen(App().IndiceLogo).toImage());
     Motor::MostrarInforme(informe);
 }
 

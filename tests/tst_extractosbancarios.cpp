@@ -519,6 +519,44 @@ private slots:
         QCOMPARE(libro.real(6, 5), 1234.56);
         QVERIFY(libro.vacia(7, 1));
     }
+
+    // cobros-sql prints the same report without a desk, as a PDF or a workbook, for the account
+    // given; without an account it says what is missing and writes nothing.
+    void informeSinEscritorio()
+    {
+        frmMov_ExtractosBancarios* p = importado();
+        QTest::mouseClick(p->btImprimir, Qt::LeftButton);
+        Motor::VistaPrevia* vista = nullptr;
+        QTRY_VERIFY((vista = VentanaVisible<Motor::VistaPrevia>()));
+        vista->corrida().completar();
+        const QStringList pantalla = vista->documento().textos(0);
+
+        const QStringList base = srv->argumentos() + QStringList{QStringLiteral("--informe"), QStringLiteral("extracto-bancario"),
+                                                                  QStringLiteral("--usuario"), QStringLiteral("cajero")};
+        const Salida pdf = CobrosSql(base + QStringList{QStringLiteral("--cuenta"), QStringLiteral("7"), QStringLiteral("--pdf"),
+                                                         dir.filePath(QStringLiteral("linea.pdf"))});
+        QVERIFY2(pdf.codigo == 0, qPrintable(pdf.errores));
+        QFile f(dir.filePath(QStringLiteral("linea.pdf")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.read(5) == "%PDF-");
+        const Salida libro = CobrosSql(base + QStringList{QStringLiteral("--cuenta"), QStringLiteral("7"), QStringLiteral("--xlsx"),
+                                                           dir.filePath(QStringLiteral("linea.xlsx"))});
+        QVERIFY2(libro.codigo == 0, qPrintable(libro.errores));
+        LibroXlsx hoja(dir.filePath(QStringLiteral("linea.xlsx")));
+        QCOMPARE(hoja.texto(1, 1), QStringLiteral("Estado"));
+        QCOMPARE(hoja.texto(2, 1), QStringLiteral("NO LLEGO AL BANCO"));
+        QCOMPARE(hoja.texto(6, 3), QStringLiteral("TRF 9"));
+        QCOMPARE(hoja.real(6, 5), 1234.56);
+        QVERIFY(hoja.vacia(7, 1));
+        // The lines and the balances the screen's preview shows.
+        QVERIFY(pantalla.join(QLatin1Char('|')).contains(QStringLiteral("Saldo segun sistema:|1,700.00")));
+
+        const Salida sinCuenta = CobrosSql(base + QStringList{QStringLiteral("--pdf"), dir.filePath(QStringLiteral("x.pdf"))});
+        QCOMPARE(sinCuenta.codigo, 2);
+        QVERIFY2(sinCuenta.errores.trimmed().endsWith(QStringLiteral("Falta la cuenta bancaria (--cuenta ID, el IdBancoCuenta de la cuenta)")),
+                 qPrintable(sinCuenta.errores));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("x.pdf"))));
+    }
 };
 
 QTEST_MAIN(TstExtractosBancarios)
