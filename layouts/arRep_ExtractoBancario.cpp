@@ -10,14 +10,7 @@ namespace {
 const QString Montos = QStringLiteral("#,##0.00");
 constexpr Qt::Alignment Derecha = Qt::AlignRight | Qt::AlignVCenter;
 
-struct Columna {
-    const char* titulo;
-    const char* campo;
-    qreal izquierda;
-    qreal ancho;
-    const char* formato;
-};
-const Columna Columnas[] = {
+const QList<ColumnaDetalle> Columnas = {
     {"Estado", "Estado", 0, 84, ""},
     {"Fecha", "Fecha", 86, 52, "dd-mmm-yyyy"},
     {"Referencia", "Referencia", 140, 66, ""},
@@ -59,24 +52,12 @@ std::shared_ptr<Motor::Informe> arRep_ExtractoBancario(std::optional<double> sal
     cabecera.etiqueta(QStringLiteral("lCuenta"), QRectF(68, 38, 472, 13));
     cabecera.etiqueta(QStringLiteral("lDias"), QRectF(68, 52, 472, 13));
     cabecera.linea(QRectF(0, 88, 540, 0));
-    for (const Columna& c : Columnas) {
-        Motor::Elemento& t = cabecera.etiqueta(QStringLiteral("lCol%1").arg(QString::fromLatin1(c.campo)),
-                                               QRectF(c.izquierda, 91, c.ancho, 14), QString::fromLatin1(c.titulo));
-        t.negrita = true;
-        if (*c.formato == '#')
-            t.alineacion = Derecha;
-    }
-    cabecera.linea(QRectF(0, 107, 540, 0));
-
     Motor::Banda& detalle = informe->detalle;
     detalle.alto = 13;
-    for (const Columna& c : Columnas) {
-        Motor::Elemento& e = detalle.campo(QString::fromLatin1(c.campo), QRectF(c.izquierda, 0, c.ancho, 13), QString::fromLatin1(c.formato));
-        if (*c.formato == '#')
-            e.alineacion = Derecha;
-        else if (QLatin1String(c.campo) == QLatin1String("Descripcion"))
-            e.ajustar = true;
-    }
+    ColumnasDetalle(cabecera, 91, detalle, Columnas);
+    // A long description goes on in further lines rather than being cut.
+    detalle.elemento(QStringLiteral("Descripcion"))->ajustar = true;
+    cabecera.linea(QRectF(0, 107, 540, 0));
     detalle.alImprimir.append([sumas](Motor::Banda&, const Motor::Fila& f) {
         const QString estado = f.valor(QStringLiteral("Estado")).toString();
         if (estado == QLatin1String("NO LLEGO AL BANCO"))
