@@ -3,6 +3,7 @@
 #include "app/frmMenu.h"
 #include "app/frmSys_Password.h"
 #include "banking/frmMov_ConciliacionesCon.h"
+#include "banking/frmMov_ExtractosBancarios.h"
 #include "banking/frmMov_LiquidacionesCon.h"
 #include "catalogs/frmCat_CxCTransaccionesCon.h"
 #include "catalogs/frmCat_MotivosReversiones.h"
@@ -55,6 +56,7 @@ const QHash<QString, OpcionMenu>& Tabla()
         {QStringLiteral("KM6"), Abre<frmMov_LiquidacionesCon>()},
         {QStringLiteral("KM7"), Abre<frmMov_FacturasContrasenas>()},
         {QStringLiteral("KM8"), Abre<frmMov_NCredito>()},
+        {QStringLiteral("KM9"), Abre<frmMov_ExtractosBancarios>()},
         {QStringLiteral("KM4"), Tarea(&frmMenu::CargarAbonosExcel)},
         {QStringLiteral("KR0"), Abre<frmRep_CobrosConfirmados>()},
         {QStringLiteral("KR1"), Abre<frmRep_Llamadas>()},

@@ -404,22 +404,25 @@ ColumnasExtracto ColumnasDeCuenta(qint64 cuenta)
     return c;
 }
 
+QString ComandoGuardarColumnas(qint64 cuenta, const ColumnasExtracto& c, const QString& usuario)
+{
+    return ComandoSql(QStringLiteral("Exec zevSetExtractosBancarios @Opcion='05'"), QStringLiteral(", "))
+        .numero("IdBancoCuenta", cuenta)
+        .numero("ColFecha", c.fecha)
+        .numero("ColReferencia", c.referencia)
+        .numero("ColDescripcion", c.descripcion)
+        .numero("ColCredito", c.credito)
+        .numero("ColDebito", c.debito)
+        .numero("ColSaldo", c.saldo)
+        .numero("FilaInicial", c.filaInicial)
+        .texto("FormatoFecha", c.formatoFecha)
+        .texto("IdUsuario", usuario);
+}
+
 QString GuardarColumnas(qint64 cuenta, const ColumnasExtracto& c, const QString& usuario)
 {
     QString rechazo;
-    const QString error = DbGateway::Intentar([&] {
-        rechazo = TextoRechazo(DbGateway::Ejecutar(ComandoSql(QStringLiteral("Exec zevSetExtractosBancarios @Opcion='05'"), QStringLiteral(", "))
-                                                       .numero("IdBancoCuenta", cuenta)
-                                                       .numero("ColFecha", c.fecha)
-                                                       .numero("ColReferencia", c.referencia)
-                                                       .numero("ColDescripcion", c.descripcion)
-                                                       .numero("ColCredito", c.credito)
-                                                       .numero("ColDebito", c.debito)
-                                                       .numero("ColSaldo", c.saldo)
-                                                       .numero("FilaInicial", c.filaInicial)
-                                                       .texto("FormatoFecha", c.formatoFecha)
-                                                       .texto("IdUsuario", usuario)));
-    });
+    const QString error = DbGateway::Intentar([&] { rechazo = TextoRechazo(DbGateway::Ejecutar(ComandoGuardarColumnas(cuenta, c, usuario))); });
     if (!error.isEmpty())
         throw ErrorBD(error);
     return rechazo;
@@ -502,6 +505,14 @@ QString ComandoPareo(qint64 cuenta, int dias)
 QString ComandoPropuestas(qint64 cuenta, int dias)
 {
     return ComandoSql(QStringLiteral("Exec zevGetExtractosBancarios @Opcion='02'"), QStringLiteral(", ")).numero("IdBancoCuenta", cuenta).numero("Dias", dias);
+}
+
+QString ComandoRegistrarRecibo(qint64 linea, const QString& serie, qint64 numero)
+{
+    return ComandoSql(QStringLiteral("Exec zevSetExtractosBancarios @Opcion='06'"), QStringLiteral(", "))
+        .numero("IdLinea", linea)
+        .texto("Cxc_Transaccion", serie)
+        .numero("Numero", numero);
 }
 
 QList<ResultadoPropuesta> ConciliarPropuestas(qint64 cuenta, int dias, const QString& usuario,

@@ -92,6 +92,8 @@ QDate FechaDeExtracto(const QString& texto, const QString& formato = QString());
 ColumnasExtracto ColumnasDeCuenta(qint64 cuenta);
 // Keeps the column choice for the account; the server's refusal, or empty.
 QString GuardarColumnas(qint64 cuenta, const ColumnasExtracto& columnas, const QString& usuario);
+// The command that keeps it.
+QString ComandoGuardarColumnas(qint64 cuenta, const ColumnasExtracto& columnas, const QString& usuario);
 
 // Imports the statement on the account: the server's refusal (nothing kept), or empty.
 QString ImportarExtracto(const ExtractoBancario& extracto, qint64 cuenta, const QString& usuario);
@@ -104,6 +106,8 @@ QStringList ComandosLineasExtracto(const ExtractoBancario& extracto, qint64 id, 
 // The matching of the account's statements with its deposits, a window of `dias`.
 QString ComandoPareo(qint64 cuenta, int dias);
 QString ComandoPropuestas(qint64 cuenta, int dias);
+// The statement's credit line tied to the receipt recorded from it.
+QString ComandoRegistrarRecibo(qint64 linea, const QString& serie, qint64 numero);
 
 // One deposit of a "Conciliar propuestas" pass and how it ended: "CONCILIADO", "SIN PROPUESTA
 // UNICA", or the server's refusal (the deposit then left as it was before the pass).

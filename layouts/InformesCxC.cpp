@@ -8,6 +8,8 @@
 #include "layouts/arRecibos.h"
 #include "layouts/arRep_Antiguedad.h"
 #include "layouts/arRep_ECta.h"
+#include "layouts/arRep_ExtractoBancario.h"
+#include "data/ExtractoBancario.h"
 #include "layouts/motor/Informe.h"
 
 #include <algorithm>
@@ -350,6 +352,26 @@ TablaHoja HojaDetalle(const TablaDatos& datos, bool abonos)
             bloque.setFormato(c, QStringLiteral("#,##0.00"));
     }
     return bloque;
+}
+
+std::shared_ptr<Motor::Informe> InformeExtractoBancario(qint64 cuenta, int dias, const Encabezado& e)
+{
+    std::optional<double> saldo;
+    for (Resultado r = DbGateway::Ejecutar(ComandoSql(QStringLiteral("Exec zevGetExtractosBancarios @Opcion='06'"), QStringLiteral(", "))
+                                               .numero("IdBancoCuenta", cuenta));
+         !r.fin(); r.siguiente())
+        saldo = r.esNulo(QStringLiteral("SaldoFinal")) ? std::nullopt : std::optional<double>(r.numero(QStringLiteral("SaldoFinal")));
+    QString nombre = QString::number(cuenta);
+    for (Resultado r = DbGateway::Ejecutar(QStringLiteral("Exec zevGetBancosCatalogo @Opcion='11'")); !r.fin(); r.siguiente())
+        if (r.entero(QStringLiteral("IdBancoCuenta")) == cuenta)
+            nombre = r.texto(QStringLiteral("BancoCuenta"));
+    auto informe = arRep_ExtractoBancario(saldo);
+    informe->dcRepo.cadenaConexion = App().CadenaConexion;
+    informe->dcRepo.comando = ComandoPareo(cuenta, dias);
+    informe->fijarTexto(QStringLiteral("lCuenta"), QStringLiteral("Cuenta: ") + nombre);
+    informe->fijarTexto(QStringLiteral("lDias"), QStringLiteral("Ventana de dias: %1").arg(dias));
+    FijarComunes(*informe, e);
+    return informe;
 }
 
 } // namespace InformesCxC

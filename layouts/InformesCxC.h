@@ -143,4 +143,9 @@ struct OpcionesDetalle {
 // without the paid documents, the client's code and NIT kept as typed and the amounts formatted.
 TablaHoja HojaDetalle(const TablaDatos& datos, bool abonos);
 
+// The bank's statement of account `cuenta` against the system (its matching within `dias`
+// days): the layout with the command of its rows, the account's name and its last statement's
+// closing balance read on the open connection (ErrorBD when a command fails).
+std::shared_ptr<Motor::Informe> InformeExtractoBancario(qint64 cuenta, int dias, const Encabezado& e);
+
 } // namespace InformesCxC

@@ -153,3 +153,18 @@ void PintarGraficoBarras(QPainter& p, const QRectF& caja, const GraficoBarras& g
         PintarPanel(p, panel.adjusted(4, 0, -4, 0), g, g.series[i]);
     }
 }
+
+void ColumnasDetalle(Motor::Banda& cabecera, qreal arriba, Motor::Banda& detalle, const QList<ColumnaDetalle>& columnas)
+{
+    for (const ColumnaDetalle& c : columnas) {
+        const bool monto = *c.formato == '#';
+        Motor::Elemento& t = cabecera.etiqueta(QStringLiteral("lCol%1").arg(QString::fromLatin1(c.campo)),
+                                               QRectF(c.izquierda, arriba, c.ancho, 14), QString::fromLatin1(c.titulo));
+        t.negrita = true;
+        Motor::Elemento& e = detalle.campo(QString::fromLatin1(c.campo), QRectF(c.izquierda, 0, c.ancho, detalle.alto), QString::fromLatin1(c.formato));
+        if (monto) {
+            t.alineacion = Qt::AlignRight | Qt::AlignVCenter;
+            e.alineacion = Qt::AlignRight | Qt::AlignVCenter;
+        }
+    }
+}

@@ -24,6 +24,19 @@ void EncabezadoCobros(Motor::Banda& banda, const QString& titulo, bool moneda, q
 // Detail lines alternate white and silver, the first one white.
 void LineasAlternas(Motor::Informe& informe);
 
+// A column of a report's detail: its caption, its result column, where it starts and how wide it
+// is (points), its format; an amount (a format starting with '#') is right-aligned.
+struct ColumnaDetalle {
+    const char* titulo;
+    const char* campo;
+    qreal izquierda;
+    qreal ancho;
+    const char* formato;
+};
+// The columns' captions in `cabecera`, `arriba` points down (bold, each named "lCol" and its
+// result column), and their fields in `detalle`, as high as the band.
+void ColumnasDetalle(Motor::Banda& cabecera, qreal arriba, Motor::Banda& detalle, const QList<ColumnaDetalle>& columnas);
+
 // A bar chart of amounts: one panel per series (a currency), side by side, each on its own scale
 // (amounts of different currencies are never compared); in each panel one bar per category, its
 // amount written on it. Negative amounts (credit balances) go below the zero line.

@@ -9,14 +9,7 @@ const QString Montos = QStringLiteral("#,##0.00");
 constexpr Qt::Alignment Derecha = Qt::AlignRight | Qt::AlignVCenter;
 
 // Left edge and width of each column of the detail, the same under the captions.
-struct Columna {
-    const char* titulo;
-    const char* campo;
-    qreal izquierda;
-    qreal ancho;
-    const char* formato;
-};
-const Columna Columnas[] = {
+const QList<ColumnaDetalle> Columnas = {
     {"Transaccion", "Transaccion", 0, 104, ""},
     {"Numero", "Numero", 106, 48, ""},
     {"Fecha", "Fecha", 156, 54, "dd/mm/yyyy"},
@@ -77,22 +70,10 @@ std::shared_ptr<Motor::Informe> arRep_Deposito()
     detalleTitulo.negrita = true;
     detalleTitulo.alineacion = Qt::AlignCenter;
     cabecera.linea(QRectF(0, 142, 540, 0));
-    for (const Columna& c : Columnas) {
-        Motor::Elemento& t = cabecera.etiqueta(QStringLiteral("lCol%1").arg(QString::fromLatin1(c.campo)),
-                                               QRectF(c.izquierda, 145, c.ancho, 14), QString::fromLatin1(c.titulo));
-        t.negrita = true;
-        if (*c.formato == '#')
-            t.alineacion = Derecha;
-    }
-    cabecera.linea(QRectF(0, 162, 540, 0));
-
     Motor::Banda& detalle = informe->detalle;
     detalle.alto = 14;
-    for (const Columna& c : Columnas) {
-        Motor::Elemento& e = detalle.campo(QString::fromLatin1(c.campo), QRectF(c.izquierda, 0, c.ancho, 14), QString::fromLatin1(c.formato));
-        if (*c.formato == '#')
-            e.alineacion = Derecha;
-    }
+    ColumnasDetalle(cabecera, 145, detalle, Columnas);
+    cabecera.linea(QRectF(0, 162, 540, 0));
     // Lines alternate white and light grey, the first one white.
     LineasAlternas(*informe);
 
@@ -102,7 +83,7 @@ std::shared_ptr<Motor::Informe> arRep_Deposito()
     Motor::Elemento& totalTitulo = totales.etiqueta(QStringLiteral("lTotales"), QRectF(212, 5, 148, 14), QStringLiteral("TOTALES"));
     totalTitulo.negrita = true;
     totalTitulo.alineacion = Derecha;
-    for (const Columna& c : Columnas)
+    for (const ColumnaDetalle& c : Columnas)
         if (*c.formato == '#') {
             Motor::Elemento& suma = totales.suma(QString::fromLatin1(c.campo), QRectF(c.izquierda, 5, c.ancho, 14), Montos,
                                                  Motor::Ambito::Informe);

@@ -120,7 +120,8 @@ void DocumentoCredito::construir(const QString&)
                                 {ColAbonos::CcTranAbo}, {ColAbonos::Abono});
     QLabel* ayuda = Kit::Etiqueta(abonos, "Label20", QStringLiteral(
         "Seleccionar el Documento a Abonar, Presionar F3 Para abonar el Disponible en el Recibo o selecciona la Celda "
-        "ABONO y presione F2 para ingresar un monto variable, Documentos Abonados, presione DEL para eliminar Abono."));
+        "ABONO y presione F2 para ingresar un monto variable, F4 para abonar el Disponible a los documentos mas antiguos "
+        "primero, Documentos Abonados, presione DEL para eliminar Abono."));
     ayuda->setWordWrap(true);
     auto* tab3 = new QVBoxLayout(abonos);
     tab3->addWidget(lDisponible);
@@ -247,6 +248,8 @@ void DocumentoCredito::conectar()
     connect(vsSaldos, &Grilla::teclaPresionada, this, [this](int tecla) {
         if (tecla == Qt::Key_F3)
             AbonarDisponible();
+        else if (tecla == Qt::Key_F4)
+            AbonarMasAntiguos();
     });
     vsSaldos->setAntesDeEditar([](int, int columna) { return columna == ColSaldos::Abono; });
     vsSaldos->setDespuesDeEditar([this](int fila, int columna) {

@@ -76,6 +76,9 @@ public:
     void CargarAbonos();
     void AbonarDocumento(double monto);
     void AbonarDisponible();
+    // F4: the amount available applied to the client's documents, the oldest first, one
+    // application per document as F3 sends it, until nothing is left.
+    void AbonarMasAntiguos();
     void EliminarAbono();
     void SumarAbonos();
 
@@ -147,6 +150,10 @@ private:
     void entrarANumero();
     void alEditarAbono(int fila, int columna);
     void enviarYRecargar(const QString& comando);
+    // Both grids of the tab read again, the cashier left on the rows he was on.
+    void recargarAbonos();
+    // The application of `monto` to the document of row `fila` of the balances.
+    QString comandoAbono(int fila, double monto) const;
     // Where the focus goes once a number was accepted and its document read.
     void focoTrasNumero();
     bool volviendo_ = false;

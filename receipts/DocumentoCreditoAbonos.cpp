@@ -13,9 +13,12 @@
 #include "kit/Grilla.h"
 #include "data/Rutinas.h"
 
+#include <QDate>
+#include <QLocale>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <algorithm>
 
 namespace {
 
@@ -117,6 +120,11 @@ void DocumentoCredito::enviarYRecargar(const QString& comando)
     // so the grids stay as they are.
     if (!DbGateway::Guardar(comando))
         return;
+    recargarAbonos();
+}
+
+void DocumentoCredito::recargarAbonos()
+{
     // The cashier goes on from the rows he was on.
     const int filaSaldos = vsSaldos->filaActual();
     const int filaAbonos = vsAbonos->filaActual();
@@ -138,11 +146,45 @@ void DocumentoCredito::AbonarDocumento(double monto)
     const int fila = vsSaldos->filaActual();
     if (fila < 1)
         return;
-    enviarYRecargar(guardado("04", "Cxc_Transaccion")
-                        .texto("IdCliente", IdCliente->text())
-                        .texto("CCAbo", vsSaldos->texto(fila, ColSaldos::Cxc))
-                        .numero("NumAbo", qint64(ValorNumerico(vsSaldos->texto(fila, ColSaldos::Numero))))
-                        .numero("Valor", monto));
+    enviarYRecargar(comandoAbono(fila, monto));
+    vsSaldos->setFocus();
+}
+
+QString DocumentoCredito::comandoAbono(int fila, double monto) const
+{
+    return guardado("04", "Cxc_Transaccion")
+        .texto("IdCliente", IdCliente->text())
+        .texto("CCAbo", vsSaldos->texto(fila, ColSaldos::Cxc))
+        .numero("NumAbo", qint64(ValorNumerico(vsSaldos->texto(fila, ColSaldos::Numero))))
+        .numero("Valor", monto);
+}
+
+void DocumentoCredito::AbonarMasAntiguos()
+{
+    if (!(Disponible > 0)) {
+        MensajeError(QStringLiteral("No hay disponibilidad para efectuar mas abonos"));
+        return;
+    }
+    // In cents, so that the last application takes exactly what is left.
+    QList<std::pair<QDate, int>> documentos;
+    for (int f = 1; f < vsSaldos->filas(); ++f)
+        if (vsSaldos->valor(f, ColSaldos::Saldo) > 0)
+            documentos.append({QLocale::c().toDate(vsSaldos->texto(f, ColSaldos::Fecha), Formatos::Fecha), f});
+    std::stable_sort(documentos.begin(), documentos.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    qint64 resto = qRound64(Disponible * 100);
+    bool abonado = false;
+    for (const auto& [fecha, fila] : std::as_const(documentos)) {
+        if (resto <= 0)
+            break;
+        const qint64 monto = qMin(qRound64(vsSaldos->valor(fila, ColSaldos::Saldo) * 100), resto);
+        // A refusal is said and ends the pass; what was applied before it stays.
+        if (!DbGateway::Guardar(comandoAbono(fila, double(monto) / 100)))
+            break;
+        resto -= monto;
+        abonado = true;
+    }
+    if (abonado)
+        recargarAbonos();
     vsSaldos->setFocus();
 }
 

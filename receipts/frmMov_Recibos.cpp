@@ -275,6 +275,8 @@ void frmMov_Recibos::CargarRecibo()
         App().RegistroNuevo = true;
         btActualizar->setEnabled(true);
         cImprimir->setEnabled(false);
+        if (Extracto.linea != 0)
+            llenarDesdeExtracto();
         return;
     }
     App().RegistroNuevo = false;
@@ -285,6 +287,34 @@ void frmMov_Recibos::CargarRecibo()
     CargarEfectivo();
     CargarCheques();
     CargarAbonos();
+}
+
+void frmMov_Recibos::llenarDesdeExtracto()
+{
+    auto elegir = [](ComboMultiple* lista, const QString& tag) {
+        for (int i = 0; i < lista->count(); ++i) {
+            lista->elegirFila(i);
+            if (lista->tag() == tag)
+                return;
+        }
+        lista->elegirFila(-1);
+    };
+    Fecha->setFecha(Extracto.fecha);
+    elegir(IdBancoCuenta, Extracto.cuenta);
+    // A numeric voucher keeps the reference's digits.
+    QString boleta = Extracto.referencia.trimmed();
+    if (!BoletaTexto)
+        boleta.removeIf([](QChar c) { return !c.isDigit(); });
+    Boleta->setText(boleta);
+    FechaBoleta->setFecha(Extracto.fecha);
+    // The money is in the bank already: there is no deposit to make or to check.
+    IgnoraBoleta->setChecked(true);
+    elegir(IdMonedaEfe, MonedaRecibo);
+    ValorEfe->setText(Formato(Extracto.valor, Formatos::Montos));
+    TasaEfe->setText(QStringLiteral("1.00000"));
+    AgregarEfectivo();
+    // The cashier picks the client (F1).
+    IdCliente->setFocus();
 }
 
 void frmMov_Recibos::CargarEfectivo()

@@ -7,6 +7,7 @@
 
 #include "receipts/DocumentoCredito.h"
 
+#include <QDate>
 #include <QList>
 
 class QCheckBox;
@@ -54,6 +55,17 @@ public:
     bool BoletaTexto = false;
     // "1" when opened from the liquidation editor, which gets the focus back on closing.
     QString Tag;
+    // A receipt recorded from a bank statement's credit nobody deposited (a client's transfer):
+    // the new receipt comes filled with its date, amount (one cash line), bank account and
+    // reference as voucher, and once stored the statement line is tied to it. `linea` 0: none.
+    struct DesdeExtracto {
+        QDate fecha;
+        double valor = 0;
+        QString cuenta;
+        QString referencia;
+        qint64 linea = 0;
+    };
+    DesdeExtracto Extracto;
 
     void CargarRecibo();
     void CargarEfectivo();
@@ -93,4 +105,5 @@ private:
     void conectar();
     void cargarSeries();
     void habilitarMarcos(bool habilitar);
+    void llenarDesdeExtracto();
 };

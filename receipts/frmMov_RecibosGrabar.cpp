@@ -4,6 +4,7 @@
 
 #include "app/AppState.h"
 #include "data/ComandoSql.h"
+#include "data/ExtractoBancario.h"
 #include "data/Rutinas.h"
 #include "kit/ComboMultiple.h"
 #include "kit/Controles.h"
@@ -56,6 +57,9 @@ void frmMov_Recibos::Grabar()
         return;
     numeroAsignado(respuesta, QStringLiteral("El número %1 lo tomó otro recibo mientras se ingresaba este: el recibo se grabó "
                                              "con el número %2."));
+    // The statement's credit it was recorded from is matched with it.
+    if (Extracto.linea != 0 && DbGateway::Guardar(ComandoRegistrarRecibo(Extracto.linea, serie(), numeroDocumento())))
+        Extracto.linea = 0;
     // A line the server refuses is said; the reload then shows what the receipt holds.
     for (int f = 1; f < vsEfectivo->filas(); ++f)
         DbGateway::Guardar(guardado("02")

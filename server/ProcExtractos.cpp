@@ -32,6 +32,10 @@
 //   conciliation's own commands (server/ProcDepositos.cpp), one tie per receipt, then the
 //   confirmation, so every check of the conciliation applies.
 // - Each column choice of a workbook or CSV statement is kept per account ('05').
+// - A credit nobody deposited (a client's transfer) is recorded as a receipt and the line is
+//   then tied to it ('06'): the line of a kept statement, a credit not tied before, and an
+//   active receipt whose value is the line's credit to the cent. A line tied to a receipt is
+//   matched with it ("COINCIDE", the receipt named) and takes no part in the deposits' matching.
 
 #include "server/Extractos.h"
 #include "server/Guardado.h"
@@ -317,6 +321,42 @@ Tabla GuardarColumnas(Sesion& s, const Parametros& p)
     return Exito();
 }
 
+// '06': a credit line tied to the receipt recorded from it.
+Tabla RegistrarRecibo(Sesion& s, const Parametros& p)
+{
+    const qint64 idLinea = p.entero(QStringLiteral("IdLinea"));
+    const QString serie = p.texto(QStringLiteral("Cxc_Transaccion")).trimmed();
+    const qint64 numero = p.entero(QStringLiteral("Numero"));
+    const Tabla l = s.consulta(QStringLiteral("SELECT l.Linea, l.Credito, l.CXC_Transaccion, l.Numero, e.Archivo FROM emp.EXTRACTOS_LINEAS l "
+                                              "JOIN emp.EXTRACTOS e ON e.IdExtracto = l.IdExtracto WHERE l.IdLinea = ? AND e.Estado = 'A'"),
+                               {idLinea});
+    if (l.filas.isEmpty())
+        return Rechazo(QStringLiteral("No existe la línea %1 en un extracto importado").arg(idLinea));
+    const QVariantList& linea = l.filas[0];
+    const qint64 credito = CentavosGuardados(linea[1]);
+    if (credito <= 0)
+        return Rechazo(QStringLiteral("La línea %1 del archivo %2 no es un crédito").arg(linea[0].toLongLong()).arg(linea[4].toString()));
+    if (!linea[2].isNull())
+        return Rechazo(QStringLiteral("La línea %1 del archivo %2 ya está registrada con el recibo %3-%4")
+                           .arg(linea[0].toLongLong())
+                           .arg(linea[4].toString(), linea[2].toString())
+                           .arg(linea[3].toLongLong()));
+    const Tabla r = s.consulta(QStringLiteral("SELECT d.Valor, d.Estado FROM emp.CXC_DOCUMENTOS d JOIN emp.RECIBOS r "
+                                              "ON r.CXC_Transaccion = d.CXC_Transaccion AND r.Numero = d.Numero "
+                                              "WHERE d.CXC_Transaccion = ? AND d.Numero = ?"),
+                               {serie, numero});
+    if (r.filas.isEmpty() || r.filas[0][1].toString().trimmed().toUpper() != QLatin1String("A"))
+        return Rechazo(QStringLiteral("No existe el recibo activo %1-%2").arg(serie).arg(numero));
+    const qint64 valor = CentavosGuardados(r.filas[0][0]);
+    if (valor != credito)
+        return Rechazo(QStringLiteral("El recibo %1-%2 vale %3 y el crédito del extracto %4").arg(serie).arg(numero).arg(TextoMonto(valor), TextoMonto(credito)));
+    // Tied only while nobody tied it meanwhile.
+    if (s.modificar(QStringLiteral("UPDATE emp.EXTRACTOS_LINEAS SET CXC_Transaccion = ?, Numero = ? WHERE IdLinea = ? AND CXC_Transaccion IS NULL"),
+                    {serie, numero, idLinea}) != 1)
+        return Rechazo(QStringLiteral("La línea %1 del archivo %2 ya está registrada con otro recibo").arg(linea[0].toLongLong()).arg(linea[4].toString()));
+    return Exito();
+}
+
 // ----- matching --------------------------------------------------------------------------------
 
 struct LineaExtracto {
@@ -326,6 +366,8 @@ struct LineaExtracto {
     QString referencia;
     QString descripcion;
     qint64 valor = 0;
+    QString serieRecibo;   // the receipt recorded from it, when one was
+    QVariant numeroRecibo;
 };
 
 struct DepositoCuenta {
@@ -375,13 +417,15 @@ Conciliacion Parear(Sesion& s, qint64 cuenta, int dias)
     const QDate hasta = DiaDe(periodo.filas.value(0).value(1));
     if (!desde.isValid() || !hasta.isValid())
         return c;
-    for (const auto& f : s.consulta(QStringLiteral("SELECT l.IdLinea, l.Linea, l.Fecha, l.Referencia, l.Descripcion, l.Credito "
+    for (const auto& f : s.consulta(QStringLiteral("SELECT l.IdLinea, l.Linea, l.Fecha, l.Referencia, l.Descripcion, l.Credito, "
+                                                   "l.CXC_Transaccion, l.Numero "
                                                    "FROM emp.EXTRACTOS_LINEAS l JOIN emp.EXTRACTOS e ON e.IdExtracto = l.IdExtracto "
                                                    "WHERE e.IdBancoCuenta = ? AND e.Estado = 'A' AND l.Credito > 0 "
                                                    "ORDER BY l.Fecha, l.IdLinea"),
                                     {cuenta})
                          .filas)
-        c.lineas.append({f[0].toLongLong(), f[1].toLongLong(), DiaDe(f[2]), f[3].toString(), f[4].toString(), CentavosGuardados(f[5])});
+        c.lineas.append({f[0].toLongLong(), f[1].toLongLong(), DiaDe(f[2]), f[3].toString(), f[4].toString(), CentavosGuardados(f[5]),
+                         f[6].isNull() ? QString() : f[6].toString(), f[6].isNull() ? QVariant() : f[7]});
     for (const auto& f : s.consulta(QStringLiteral("SELECT IdTabla, Numero, Fecha, Valor, Estado FROM emp.BANCOS_MOVIMIENTOS "
                                                    "WHERE Transaccion = 'DEPOSITO' AND IdBancoCuenta = ? AND Estado <> 'N' "
                                                    "AND Fecha >= ? AND Fecha <= ? ORDER BY Fecha, IdTabla"),
@@ -394,6 +438,12 @@ Conciliacion Parear(Sesion& s, qint64 cuenta, int dias)
     c.pareos.resize(c.lineas.size());
     QList<bool> tomado(c.depositos.size(), false);
     QList<bool> pareada(c.lineas.size(), false);
+    // A line recorded as a receipt is matched with it.
+    for (int l = 0; l < c.lineas.size(); ++l)
+        if (!c.lineas[l].serieRecibo.isEmpty()) {
+            c.pareos[l].estado = Estado::Coincide;
+            pareada[l] = true;
+        }
 
     // First by voucher: the voucher and the amount, then the voucher alone (a difference). A
     // voucher that names several deposits, or a deposit named by several lines, is left to the
@@ -407,7 +457,7 @@ Conciliacion Parear(Sesion& s, qint64 cuenta, int dias)
     QHash<int, QList<int>> lineasPorDeposito;
     QList<int> porVoucher(c.lineas.size(), -1);
     for (int l = 0; l < c.lineas.size(); ++l) {
-        const QString clave = ClaveBoleta(c.lineas[l].referencia);
+        const QString clave = pareada[l] ? QString() : ClaveBoleta(c.lineas[l].referencia);
         if (clave.isEmpty())
             continue;
         const auto i = porBoleta.constFind(clave);
@@ -494,7 +544,8 @@ QString TextoEstado(Estado e)
 const QStringList ColumnasPareo = {QStringLiteral("Estado"),        QStringLiteral("Fecha"),         QStringLiteral("Referencia"),
                                    QStringLiteral("Descripcion"),   QStringLiteral("Valor"),         QStringLiteral("IdMovimiento"),
                                    QStringLiteral("Boleta"),        QStringLiteral("FechaDeposito"), QStringLiteral("ValorDeposito"),
-                                   QStringLiteral("Candidatos"),    QStringLiteral("IdLinea"),       QStringLiteral("Linea")};
+                                   QStringLiteral("Candidatos"),    QStringLiteral("IdLinea"),       QStringLiteral("Linea"),
+                                   QStringLiteral("Cxc_Transaccion"), QStringLiteral("Numero")};
 
 // '01' of zevGetExtractosBancarios: the account's statement lines against its deposits.
 Tabla ParearCuenta(Sesion& s, const Parametros& p)
@@ -505,7 +556,8 @@ Tabla ParearCuenta(Sesion& s, const Parametros& p)
     for (int d : c.faltantes) {
         const DepositoCuenta& dep = c.depositos[d];
         t.filas.append({QStringLiteral("NO LLEGO AL BANCO"), FechaFila(dep.fecha), dep.boleta, QStringLiteral("Depósito sin crédito en el banco"),
-                        Monto(dep.valor), dep.id, dep.boleta, FechaFila(dep.fecha), Monto(dep.valor), QString(), QVariant(), QVariant()});
+                        Monto(dep.valor), dep.id, dep.boleta, FechaFila(dep.fecha), Monto(dep.valor), QString(), QVariant(), QVariant(),
+                        QVariant(), QVariant()});
     }
     for (int l = 0; l < c.lineas.size(); ++l) {
         const LineaExtracto& lin = c.lineas[l];
@@ -517,7 +569,8 @@ Tabla ParearCuenta(Sesion& s, const Parametros& p)
         t.filas.append({TextoEstado(par.estado), FechaFila(lin.fecha), lin.referencia, lin.descripcion, Monto(lin.valor),
                         dep ? QVariant(dep->id) : QVariant(), dep ? QVariant(dep->boleta) : QVariant(),
                         dep ? FechaFila(dep->fecha) : QVariant(), dep ? QVariant(Monto(dep->valor)) : QVariant(),
-                        candidatos.join(QLatin1Char(',')), lin.id, lin.linea});
+                        candidatos.join(QLatin1Char(',')), lin.id, lin.linea,
+                        lin.serieRecibo.isEmpty() ? QVariant() : QVariant(lin.serieRecibo), lin.numeroRecibo});
     }
     return t;
 }
@@ -753,7 +806,8 @@ void RegistrarExtractos(Registro& r)
         .escribe("04", {"IdExtracto"}, DescartarImportacion)
         .escribe("05", {"IdBancoCuenta", "ColFecha", "ColReferencia", "ColDescripcion", "ColCredito", "ColDebito", "ColSaldo", "FilaInicial", "FormatoFecha",
                         "IdUsuario"},
-                 GuardarColumnas);
+                 GuardarColumnas)
+        .escribe("06", {"IdLinea", "Cxc_Transaccion", "Numero"}, RegistrarRecibo);
     r.procedimiento("zevGetExtractosBancarios")
         .lee("01", {"IdBancoCuenta", "Dias"}, ParearCuenta)
         .lee("02", {"IdBancoCuenta", "Dias"}, Propuestas)

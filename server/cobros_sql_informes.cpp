@@ -254,6 +254,24 @@ void Recibos(const Lectura& l, const QString& usuario)
     }
 }
 
+void ExtractoBancario(const Lectura& l, const QString& usuario)
+{
+    if (!l.tiene(QStringLiteral("cuenta")))
+        throw OpcionInvalida{QStringLiteral("Falta la cuenta bancaria (--cuenta ID, el IdBancoCuenta de la cuenta)")};
+    const int cuenta = l.entero(QStringLiteral("cuenta"), 0, 1, 2147483647);
+    const int dias = l.entero(QStringLiteral("dias"), 3, 0, 60);
+    const Salida s = LeerSalida(l, true, true, QString());
+    const InformesCxC::Encabezado encabezado = Encabezado(usuario);
+    std::shared_ptr<Motor::Informe> informe;
+    const QString error = DbGateway::Intentar([&] { informe = InformesCxC::InformeExtractoBancario(cuenta, dias, encabezado); });
+    if (!error.isEmpty())
+        throw ErrorBD(error);
+    if (s.pdf)
+        EscribirPdf(informe, s.ruta);
+    else
+        EscribirHoja(Motor::TablaDeLibro(informe->libro, *Filas(informe->dcRepo.comando)), s.ruta);
+}
+
 void Detalle(const Lectura& l)
 {
     InformesCxC::OpcionesDetalle o;
@@ -321,7 +339,7 @@ int CorrerInformes(int argc, char** argv)
     Lectura l;
     l.agregar(QStringLiteral("data"), QStringLiteral("Carpeta de datos de la empresa."), QStringLiteral("DIR"));
     l.agregar(QStringLiteral("server"), QStringLiteral("Servidor de la empresa (sqlite:DIR o postgresql://...)."), QStringLiteral("URI"));
-    l.agregar(QStringLiteral("informe"), QStringLiteral("antiguedad, estado-cuenta, recibos o detalle-movimientos."), QStringLiteral("NOMBRE"));
+    l.agregar(QStringLiteral("informe"), QStringLiteral("antiguedad, estado-cuenta, recibos, detalle-movimientos o extracto-bancario."), QStringLiteral("NOMBRE"));
     l.agregar(QStringLiteral("estados-de-cuenta"), QStringLiteral("Los estados de cuenta de los clientes, uno por archivo."));
     l.agregar(QStringLiteral("pdf"), QStringLiteral("El reporte impreso, en un PDF."), QStringLiteral("ARCHIVO"));
     l.agregar(QStringLiteral("xlsx"), QStringLiteral("El libro del reporte."), QStringLiteral("ARCHIVO"));
@@ -329,7 +347,7 @@ int CorrerInformes(int argc, char** argv)
     for (const char* fecha : {"corte", "desde", "hasta"})
         l.agregar(QString::fromLatin1(fecha), QStringLiteral("Fecha."), QStringLiteral("AAAA-MM-DD"));
     for (const char* valor : {"moneda", "cliente", "cliente-inicial", "cliente-final", "tipo", "interno", "saldos", "tramos",
-                              "transaccion", "carpeta"})
+                              "transaccion", "carpeta", "cuenta", "dias"})
         l.agregar(QString::fromLatin1(valor), QStringLiteral("Opción del reporte."), QStringLiteral("VALOR"));
     for (const char* marca : {"juridico", "abonos", "solo-con-saldo", "solo-con-movimientos"})
         l.agregar(QString::fromLatin1(marca), QStringLiteral("Opción del reporte."));
@@ -378,9 +396,11 @@ int CorrerInformes(int argc, char** argv)
             Recibos(l, usuario);
         else if (informe == QLatin1String("detalle-movimientos"))
             Detalle(l);
+        else if (informe == QLatin1String("extracto-bancario"))
+            ExtractoBancario(l, usuario);
         else
             throw OpcionInvalida{QStringLiteral("Reporte no reconocido en --informe: %1 (antiguedad, estado-cuenta, recibos, "
-                                                "detalle-movimientos)")
+                                                "detalle-movimientos, extracto-bancario)")
                                      .arg(informe)};
         return 0;
     } catch (const OpcionInvalida& e) {

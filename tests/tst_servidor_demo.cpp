@@ -193,7 +193,7 @@ private slots:
         QTest::addColumn<QStringList>("opciones");
         QTest::newRow("sys") << "sys" << QStringList{};
         QTest::newRow("cajero") << "cajero" << QStringList{QStringLiteral("KM2"), QStringLiteral("KM4"), QStringLiteral("KM5"), QStringLiteral("KM6"),
-                                                          QStringLiteral("KM8"), QStringLiteral("KR3"), QStringLiteral("KR6")};
+                                                          QStringLiteral("KM8"), QStringLiteral("KM9"), QStringLiteral("KR3"), QStringLiteral("KR6")};
         QTest::newRow("cobrador") << "cobrador"
                                   << QStringList{QStringLiteral("KM0"), QStringLiteral("KR0"), QStringLiteral("KR1"), QStringLiteral("KR2"),
                                                  QStringLiteral("KR3")};
@@ -221,7 +221,7 @@ private slots:
         const QStringList todas{QStringLiteral("KC0"), QStringLiteral("KC1"), QStringLiteral("KC2"), QStringLiteral("KC3"),
                                 QStringLiteral("KM0"), QStringLiteral("KM1"), QStringLiteral("KM2"), QStringLiteral("KM3"),
                                 QStringLiteral("KM4"), QStringLiteral("KM5"), QStringLiteral("KM6"), QStringLiteral("KM7"),
-                                QStringLiteral("KM8"), QStringLiteral("KR0"), QStringLiteral("KR1"), QStringLiteral("KR2"),
+                                QStringLiteral("KM8"), QStringLiteral("KM9"), QStringLiteral("KR0"), QStringLiteral("KR1"), QStringLiteral("KR2"),
                                 QStringLiteral("KR3"), QStringLiteral("KR4"), QStringLiteral("KR5"), QStringLiteral("KR6")};
         QCOMPARE(vistas, opciones.isEmpty() ? todas : opciones);
         for (const QString& opcion : todas) {

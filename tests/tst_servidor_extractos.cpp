@@ -338,6 +338,45 @@ private slots:
     }
 
     // The column choice of an account is kept, one per account, and read back.
+    // A transfer nobody deposited, recorded as a receipt: the line is tied to a receipt of its
+    // very amount only, once, and then matched with it; a refusal ties nothing.
+    void reciboDeTransferencia()
+    {
+        QCOMPARE(importar(QStringLiteral("dic.csv"), {QStringLiteral("2026-12-05|445566|500|"), QStringLiteral("2026-12-03|111222|100|"),
+                                                      QStringLiteral("2026-12-08|TRF 9|300|"), QStringLiteral("2026-12-09|COM||25")}),
+                 QString());
+        auto idLinea = [&](const char* referencia) {
+            return s->consulta(QStringLiteral("SELECT IdLinea FROM emp.EXTRACTOS_LINEAS WHERE Referencia = ?"), {QString::fromLatin1(referencia)})
+                .filas.value(0)
+                .value(0)
+                .toLongLong();
+        };
+        const QString atar = QStringLiteral("Exec zevSetExtractosBancarios @Opcion='06', @IdLinea=%1, @Cxc_Transaccion='%2', @Numero=%3");
+        const qint64 trf = idLinea("TRF 9");
+        const QString antes = guardado();
+        const QList<std::pair<QString, QString>> rechazos = {
+            {atar.arg(trf).arg(QStringLiteral("RC")).arg(104), QStringLiteral("El recibo RC-104 vale 50.00 y el crédito del extracto 300.00")},
+            {atar.arg(trf).arg(QStringLiteral("RC")).arg(105), QStringLiteral("No existe el recibo activo RC-105")},
+            {atar.arg(trf).arg(QStringLiteral("RC")).arg(999), QStringLiteral("No existe el recibo activo RC-999")},
+            {atar.arg(idLinea("COM")).arg(QStringLiteral("RC")).arg(101), QStringLiteral("La línea 5 del archivo dic.csv no es un crédito")},
+            {atar.arg(9999).arg(QStringLiteral("RC")).arg(101), QStringLiteral("No existe la línea 9999 en un extracto importado")},
+        };
+        for (const auto& [comando, motivo] : rechazos)
+            QCOMPARE(error(correr(comando)), motivo);
+        QCOMPARE(guardado(), antes);
+        QVERIFY(s->consulta(QStringLiteral("SELECT IdLinea FROM emp.EXTRACTOS_LINEAS WHERE CXC_Transaccion IS NOT NULL")).filas.isEmpty());
+        QCOMPARE(pareado(), (QStringList{QStringLiteral("COINCIDE:61"), QStringLiteral("COINCIDE:60"), QStringLiteral("SIN DEPOSITO:")}));
+
+        QCOMPARE(error(correr(atar.arg(trf).arg(QStringLiteral("RC")).arg(101))), QString());
+        QCOMPARE(pareado(), (QStringList{QStringLiteral("COINCIDE:61"), QStringLiteral("COINCIDE:60"), QStringLiteral("COINCIDE:")}));
+        const servidor::Tabla t = correr(QStringLiteral("Exec zevGetExtractosBancarios @Opcion='01', @IdBancoCuenta=7, @Dias=3"));
+        QCOMPARE(t.valor(2, QStringLiteral("Cxc_Transaccion")).toString(), QStringLiteral("RC"));
+        QCOMPARE(t.valor(2, QStringLiteral("Numero")).toLongLong(), qint64(101));
+        QCOMPARE(t.valor(0, QStringLiteral("Cxc_Transaccion")), QVariant());
+        QCOMPARE(error(correr(atar.arg(trf).arg(QStringLiteral("RC")).arg(101))),
+                 QStringLiteral("La línea 4 del archivo dic.csv ya está registrada con el recibo RC-101"));
+    }
+
     void columnasPorCuenta()
     {
         const QString guardar = QStringLiteral("Exec zevSetExtractosBancarios @Opcion='05', @IdBancoCuenta=7, @ColFecha=1, @ColReferencia=2, "

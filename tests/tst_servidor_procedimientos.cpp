@@ -164,6 +164,7 @@ const QList<QPair<const char*, const char*>>& ComandosDelPrograma()
         {"guardar columnas del extracto",
          "Exec zevSetExtractosBancarios @Opcion='05', @IdBancoCuenta=1, @ColFecha=1, @ColReferencia=2, @ColDescripcion=3, @ColCredito=4, "
          "@ColDebito=5, @ColSaldo=6, @FilaInicial=2, @FormatoFecha='', @IdUsuario='sys'"},
+        {"recibo de una linea del extracto", "Exec zevSetExtractosBancarios @Opcion='06', @IdLinea=1, @Cxc_Transaccion='RC', @Numero=1"},
         {"pareo del extracto", "Exec zevGetExtractosBancarios @Opcion='01', @IdBancoCuenta=1, @Dias=3"},
         {"propuestas del extracto", "Exec zevGetExtractosBancarios @Opcion='02', @IdBancoCuenta=1, @Dias=3"},
         {"propuesta de un deposito", "Exec zevGetExtractosBancarios @Opcion='03', @IdMovBanco=1, @Dias=3"},
@@ -560,7 +561,7 @@ private slots:
                                   QStringLiteral(", @IdUsuario=") + Sql::Texto(usuario) + QStringLiteral(", @IdModulo = 'IK'")),
                            QStringLiteral("IdMenu"));
         };
-        QCOMPARE(opciones(QStringLiteral("KM"), QStringLiteral("sys")).size(), 9);
+        QCOMPARE(opciones(QStringLiteral("KM"), QStringLiteral("sys")).size(), 10);
         QCOMPARE(opciones(QStringLiteral("KM"), QStringLiteral("cajero")), QStringList{QStringLiteral("KM2")});
         QCOMPARE(opciones(QStringLiteral("KR"), QStringLiteral("cajero")), QStringList{QStringLiteral("KR6")});
         QVERIFY(opciones(QStringLiteral("KC"), QStringLiteral("cajero")).isEmpty());
@@ -579,7 +580,7 @@ private slots:
                          QStringLiteral("IdMenu")),
                  QStringList{QStringLiteral("KM7")});
         QCOMPARE(Columna(Correr(QStringLiteral("Exec zevGetMenu @Opcion = 'C', @Consulta = '', @IdModulo = 'IK'")), QStringLiteral("IdMenu")).size(),
-                 20);
+                 21);
     }
 
     void favoritos()

@@ -32,6 +32,7 @@ void CargarMenuCobros(Sesion& s)
         {"KM6", "KM", "Liquidacion de Despachos"},
         {"KM7", "KM", "Facturas y Contraseñas"},
         {"KM8", "KM", "Notas de Credito"},
+        {"KM9", "KM", "Estado de Cuenta Bancario"},
         {"KR0", "KR", "Cobros Confirmados"},
         {"KR1", "KR", "Llamadas"},
         {"KR2", "KR", "Ruta de Mensajeros"},
@@ -51,7 +52,7 @@ void CargarMenuCobros(Sesion& s)
 namespace demo {
 
 // Users: sys allowed everything, cajero the cashier's options (receipts and their bulk load
-// from a workbook among them), cobrador the collector's.
+// from a workbook, the bank's statement among them), cobrador the collector's.
 void CrearUsuarios(Sesion& s, const QString& ahora)
 {
     struct UsuarioDemo {
@@ -65,7 +66,7 @@ void CrearUsuarios(Sesion& s, const QString& ahora)
         {"sys", "Administrador del Sistema", true, false, {}},
         {"cajero", "Cajero General", false, false,
          {QStringLiteral("KM2"), QStringLiteral("KM4"), QStringLiteral("KM5"), QStringLiteral("KM6"), QStringLiteral("KM8"),
-          QStringLiteral("KR3"), QStringLiteral("KR6")}},
+          QStringLiteral("KM9"), QStringLiteral("KR3"), QStringLiteral("KR6")}},
         {"cobrador", "Cobrador de Ruta", false, true,
          {QStringLiteral("KM0"), QStringLiteral("KR0"), QStringLiteral("KR1"), QStringLiteral("KR2"), QStringLiteral("KR3")}},
     };
