@@ -1,5 +1,9 @@
 #include "kit/RutinasPantalla.h"
 #include "app/frmCat_Conexiones.h"
+#include <QBoxLayout>
+#include "server/Esquema.h"
+#include "data/Formato.h"
+#include "data/DbGateway.h"
 #include "kit/Constructores.h"
 
 #include "app/AppState.h"
@@ -206,7 +210,70 @@ frmCat_ConexionesData::frmCat_ConexionesData(frmCat_Conexiones* empresas)
                                               460);
     btActualizar = botones.grabar;
     btRegresar = botones.salir;
+    btProbar = Kit::Boton(this, "btProbar", QStringLiteral("Probar conexion"));
+    btCrear = Kit::Boton(this, "btCrear", QStringLiteral("Crear empresa"));
+    if (auto* fila = qobject_cast<QBoxLayout*>(layout()->itemAt(layout()->count() - 1)->layout())) {
+        fila->insertWidget(0, btProbar);
+        fila->insertWidget(1, btCrear);
+    }
+    setTabOrder(WebService, btProbar);
+    setTabOrder(btProbar, btCrear);
+    setTabOrder(btCrear, btActualizar);
     connect(btActualizar, &QPushButton::clicked, this, &frmCat_ConexionesData::Grabar);
+    connect(btProbar, &QPushButton::clicked, this, &frmCat_ConexionesData::ProbarConexion);
+    connect(btCrear, &QPushButton::clicked, this, &frmCat_ConexionesData::CrearEmpresa);
+}
+
+bool frmCat_ConexionesData::ProbarConexion()
+{
+    const QString servidor = Servidor->text().trimmed();
+    if (servidor.isEmpty()) {
+        MensajeError(QStringLiteral("Escriba el servidor de la empresa"));
+        return false;
+    }
+    RelojArena reloj;
+    try {
+        const QSharedPointer<const TablaDatos> t =
+            DbGateway::Consultar(DbGateway::CadenaEmpresa(servidor), QStringLiteral("SELECT GETDATE() AS FECHA"));
+        const QString fecha = t && !t->filas.isEmpty() ? Formato(t->filas.first().value(0), Formatos::FechaHora) : QString();
+        MensajeInfo(QStringLiteral("Conexion correcta con %1. Fecha del servidor: %2").arg(servidor, fecha));
+        return true;
+    } catch (const ErrorBD& e) {
+        MensajeError(QStringLiteral("No se pudo conectar con %1: %2").arg(servidor, e.texto()));
+        return false;
+    }
+}
+
+bool frmCat_ConexionesData::CrearEmpresa()
+{
+    const QString servidor = Servidor->text().trimmed();
+    QString ubicacion;
+    if (servidor.startsWith(QLatin1String("sqlite:"), Qt::CaseInsensitive))
+        ubicacion = servidor.mid(7);
+    else if (servidor.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive) ||
+             servidor.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive))
+        ubicacion = servidor;
+    if (ubicacion.trimmed().isEmpty()) {
+        MensajeError(QStringLiteral("Una empresa nueva se crea en una carpeta (sqlite:CARPETA) o en una base de PostgreSQL "
+                                    "(postgresql://usuario@servidor/base)"));
+        return false;
+    }
+    if (Dialogos().mensaje(this, QStringLiteral("Crear empresa"),
+                           QStringLiteral("Se crearan los catalogos vacios de una empresa nueva en %1. ¿Desea continuar?").arg(ubicacion),
+                           ServicioDialogos::Icono::Pregunta,
+                           ServicioDialogos::Si | ServicioDialogos::No | ServicioDialogos::NoPorOmision) != ServicioDialogos::Si)
+        return false;
+    RelojArena reloj;
+    try {
+        if (!ubicacion.contains(QLatin1String("://")))
+            QDir().mkpath(ubicacion);
+        servidor::CrearCatalogos(ubicacion);
+    } catch (const std::exception& e) {
+        MensajeError(QStringLiteral("No se pudo crear la empresa en %1: %2").arg(ubicacion, QString::fromLocal8Bit(e.what())));
+        return false;
+    }
+    MensajeInfo(QStringLiteral("Empresa creada en %1, sin datos. Grabe la conexion para usarla.").arg(ubicacion));
+    return true;
 }
 
 void frmCat_ConexionesData::Grabar()

@@ -56,11 +56,19 @@ public:
     QCheckBox* WebService;
     QPushButton* btActualizar;
     QPushButton* btRegresar;
+    // "Probar conexion": whether the company of the server value answers, said in Spanish.
+    QPushButton* btProbar;
+    // "Crear empresa": both catalogs, empty, in the folder ("sqlite:" + folder) or on the
+    // PostgreSQL database the server value names.
+    QPushButton* btCrear;
 
     QString Modo = QStringLiteral("N");
     int Fila = 0;
 
     void Grabar();
+    // True when the company answered.
+    bool ProbarConexion();
+    bool CrearEmpresa();
 
 private:
     QPointer<frmCat_Conexiones> empresas_;

@@ -69,6 +69,42 @@ private slots:
         QStandardPaths::setTestModeEnabled(false);
     }
 
+    // The detail makes a new empty company in a folder and tests a connection before it is
+    // saved: a folder without a company is said in Spanish; once made, the company answers.
+    void crearYProbarEmpresa()
+    {
+        DialogosPrueba dialogos;
+        frmCat_Conexiones empresas;
+        auto* detalle = new frmCat_ConexionesData(&empresas);
+        detalle->show();
+        QTemporaryDir lugar;
+        const QString nueva = lugar.filePath(QStringLiteral("nueva"));
+        detalle->Servidor->setText(QStringLiteral("sqlite:") + nueva);
+        QVERIFY(!detalle->ProbarConexion());
+        QCOMPARE(dialogos.ultimoTitulo(), QStringLiteral("Error"));
+        QVERIFY2(dialogos.ultimoMensaje().startsWith(QStringLiteral("No se pudo conectar con sqlite:")), qPrintable(dialogos.ultimoMensaje()));
+        // Asked first; No makes nothing.
+        dialogos.respuestas.enqueue(ServicioDialogos::No);
+        QTest::mouseClick(detalle->btCrear, Qt::LeftButton);
+        QVERIFY(dialogos.mensajes().last().botones & ServicioDialogos::NoPorOmision);
+        QVERIFY(!QFileInfo::exists(QDir(nueva).filePath(QStringLiteral("BrevaluxionOne.db"))));
+        dialogos.respuestas.enqueue(ServicioDialogos::Si);
+        QTest::mouseClick(detalle->btCrear, Qt::LeftButton);
+        QCOMPARE(dialogos.ultimoTitulo(), QStringLiteral("Info"));
+        QVERIFY(QFileInfo::exists(QDir(nueva).filePath(QStringLiteral("BrevaluxionOne.db"))));
+        QVERIFY(detalle->ProbarConexion());
+        QVERIFY2(dialogos.ultimoMensaje().startsWith(QStringLiteral("Conexion correcta con sqlite:")), qPrintable(dialogos.ultimoMensaje()));
+        // A second company is never made over the first.
+        dialogos.respuestas.enqueue(ServicioDialogos::Si);
+        QTest::mouseClick(detalle->btCrear, Qt::LeftButton);
+        QCOMPARE(dialogos.ultimoTitulo(), QStringLiteral("Error"));
+        // A SQL Server's name makes no company here.
+        detalle->Servidor->setText(QStringLiteral("srvdatos"));
+        QVERIFY(!detalle->CrearEmpresa());
+        QCOMPARE(dialogos.ultimoTitulo(), QStringLiteral("Error"));
+        detalle->close();
+    }
+
     // Only the counted entries are listed; anything but "1" is an unticked web-service box.
     void listaDesdeElArchivo()
     {
