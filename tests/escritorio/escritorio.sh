@@ -359,6 +359,35 @@ abrir_con_doble_clic_y_enter() {
     if esperar 2 visible '^Error$'; then fallo "a message opened with the screen"; return 1; fi
 }
 
+# The demo's bank statement from the keyboard: the account "Banco del Quetzal - 012-345678-9"
+# picked from its list by name, "Importar" (Alt+I) the CSV, its columns accepted (Alt+A): the
+# deposit the bank never received is among its lines; "Conciliar propuestas" (Alt+C) runs and
+# ends with its summary.
+extracto_bancario() {
+    vrak
+    iniciar -u cajero -p demo -c 0
+    abrir_opcion_con_teclado "Estado de Cuenta Bancario"
+    local PANTALLA='^Estado de Cuenta Bancario$'
+    esperar 20 activa "$PANTALLA" || { fallo "the statement screen did not open"; return 1; }
+    teclas alt+Down        # the account's list: its name typed, Enter
+    xdotool type --delay 30 "Banco del Quetzal - 012-3"
+    teclas Return alt+i
+    esperar 20 activa 'Importar' || { fallo "no file dialog"; return 1; }
+    xdotool type --delay 20 "$trabajo/demo/extracto-1.csv"
+    teclas Return
+    esperar 20 activa '^Columnas del Estado de Cuenta$' || { fallo "no column choice"; return 1; }
+    teclas alt+a
+    esperar 20 activa "$PANTALLA" || { fallo "the statement screen is not back"; return 1; }
+    # The lines are kept, the deposit the bank never received among them (its colour and its
+    # place first are checked by the screen's own tests).
+    esperar 20 sh -c "'$binarios/cobros-sql' --data '$trabajo/demo' \"Exec zevGetExtractosBancarios @Opcion='01', @IdBancoCuenta=1, @Dias=3\" | grep -q 'NO LLEGO AL BANCO'" ||
+        { fallo "the statement was not kept with its missing deposit"; return 1; }
+    teclas alt+c
+    esperar 30 visible '^Info$' || { fallo "no summary after conciliating"; return 1; }
+    teclas Return
+    esperar 20 activa "$PANTALLA" || { fallo "the statement screen is not back after the summary"; return 1; }
+}
+
 caso "closing Empresas returns to the login" empresas_vuelve_al_login
 caso "a refused automatic login stays on the login" ingreso_automatico_rechazado
 caso "closing the menu ends the program" cerrar_menu_termina
@@ -366,6 +395,7 @@ caso "a typed receipt survives Esc to the number box when the answer is No" reci
 caso "a receipt typed, stored and applied from the keyboard alone" recibo_con_teclado
 caso "a collection call typed and stored from the keyboard alone" llamada_con_teclado
 caso "a double-click or Enter on an option opens its screen as it is" abrir_con_doble_clic_y_enter
+caso "the demo's bank statement imported and its proposals conciliated from the keyboard" extracto_bancario
 if [ -n "${PGHOST:-}" ]; then
     caso "two instances on PostgreSQL store a receipt each at the same time" dos_cajas_en_postgresql
 else
