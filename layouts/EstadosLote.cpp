@@ -116,6 +116,23 @@ void Contar(Resumen& resumen, const Hecho& h)
     resumen.hechos.append(h);
 }
 
+// Each client in turn, `avance` asked first; `hacer` does the client's part (counting it, when it
+// is done) and answers whether the run goes on.
+template <typename F>
+void Recorrer(const QList<Cliente>& clientes, const Avance& avance, Resumen& resumen, F hacer)
+{
+    for (int i = 0; i < clientes.size(); ++i) {
+        if (avance && !avance(i, int(clientes.size()), clientes[i])) {
+            resumen.cancelado = true;
+            return;
+        }
+        Hecho h;
+        h.cliente = clientes[i];
+        if (!hacer(h))
+            return;
+    }
+}
+
 QList<QPair<QString, QString>> LeerMonedas()
 {
     QList<QPair<QString, QString>> monedas;
@@ -158,16 +175,11 @@ Resumen Generar(const Opciones& o, const QString& carpeta, const InformesCxC::En
     const QList<QPair<QString, QString>> monedas = LeerMonedas();
     const QList<Cliente> clientes = Clientes(o);
     const QDir dir(carpeta);
-    for (int i = 0; i < clientes.size(); ++i) {
-        if (avance && !avance(i, int(clientes.size()), clientes[i])) {
-            resumen.cancelado = true;
-            break;
-        }
-        Hecho h;
-        h.cliente = clientes[i];
+    Recorrer(clientes, avance, resumen, [&](Hecho& h) {
         Escribir(o, monedas, en, dir, h);
         Contar(resumen, h);
-    }
+        return true;
+    });
     return resumen;
 }
 
@@ -222,24 +234,18 @@ Resumen Enviar(const Opciones& o, const QString& carpeta, const InformesCxC::Enc
         throw ErrorBD(QStringLiteral("No se pudo crear una carpeta temporal para los estados de cuenta"));
     const QDir dir(carpeta.isEmpty() ? temporal.path() : carpeta);
     Correo::Sesion sesion(envio.servidor);
-    for (int i = 0; i < clientes.size(); ++i) {
-        if (avance && !avance(i, int(clientes.size()), clientes[i])) {
-            resumen.cancelado = true;
-            break;
-        }
-        Hecho h;
-        h.cliente = clientes[i];
+    Recorrer(clientes, avance, resumen, [&](Hecho& h) {
         h.correo = Correo::Direcciones(h.cliente.correo).join(QLatin1Char(';'));
         if (!envio.otraVez && enviados.contains(h.cliente.codigo.toUpper())) {
             h.resultado = QString::fromLatin1(YaEnviado);
             Contar(resumen, h);
-            continue;
+            return true;
         }
         Escribir(o, monedas, en, dir, h);
         if (!h.error.isEmpty() || h.omitido) {
             h.resultado = h.omitido ? QStringLiteral("OMITIDO") : h.error;
             Contar(resumen, h);
-            continue;
+            return true;
         }
         Correo::Mensaje m;
         m.destinatarios = Correo::Direcciones(h.cliente.correo);
@@ -249,14 +255,11 @@ Resumen Enviar(const Opciones& o, const QString& carpeta, const InformesCxC::Enc
         QString razon;
         if (m.destinatarios.isEmpty())
             razon = QStringLiteral("El cliente no tiene correo");
-        for (const QString& d : std::as_const(m.destinatarios))
-            if (razon.isEmpty() && !Correo::DireccionValida(d))
-                razon = QStringLiteral("Correo no válido: %1").arg(d);
         if (razon.isEmpty()) {
             const Correo::Resultado r = sesion.enviar(m);
             if (r.sinServidor) {
                 resumen.detenido = QStringLiteral("No se pudo enviar por el servidor de correo %1: %2").arg(envio.servidor.url, r.respuesta);
-                break;
+                return false;
             }
             h.enviado = r.enviado;
             razon = r.respuesta;
@@ -268,12 +271,13 @@ Resumen Enviar(const Opciones& o, const QString& carpeta, const InformesCxC::Enc
             h.resultado += QStringLiteral(" (no quedó en el registro)");
             resumen.detenido = QStringLiteral("No se pudo anotar el envío en el registro: %1").arg(e.texto());
             Contar(resumen, h);
-            break;
+            return false;
         }
         if (!h.enviado)
             h.error = razon;
         Contar(resumen, h);
-    }
+        return true;
+    });
     return resumen;
 }
 
