@@ -284,6 +284,15 @@ void Detalle(const Lectura& l)
     EscribirHoja(InformesCxC::HojaDetalle(*Filas(o.comando()), o.abonos), s.ruta);
 }
 
+// A value on one tab-separated line: its tabs and line breaks as blanks.
+QString Campo(QString texto)
+{
+    for (QChar& c : texto)
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            c = QLatin1Char(' ');
+    return texto;
+}
+
 // The mail server and the sender of --enviar.
 EstadosLote::Envio LeerEnvio(const Lectura& l)
 {
@@ -349,8 +358,7 @@ int EstadosDeCuenta(const Lectura& l, const QString& usuario, QTextStream& salid
         const EstadosLote::Resumen r = EstadosLote::Enviar(o, carpeta, Encabezado(usuario), envio);
         salida << "Cliente\tCorreo\tResultado\n";
         for (const EstadosLote::Hecho& h : r.hechos)
-            salida << h.cliente.codigo << '\t' << h.correo << '\t' << QString(h.resultado).replace(QLatin1Char('\t'), QLatin1Char(' '))
-                   << '\n';
+            salida << Campo(h.cliente.codigo) << '\t' << Campo(h.correo) << '\t' << Campo(h.resultado) << '\n';
         salida << "Estados de cuenta: " << r.enviados << " enviados, " << r.fallidos << " no enviados, " << r.yaEnviados
                << " ya enviados antes, " << r.omitidos << " clientes omitidos\n";
         salida.flush();

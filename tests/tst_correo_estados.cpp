@@ -227,6 +227,35 @@ private slots:
         QCOMPARE(smtp.mensajes().size(), 5);
     }
 
+    // An address that is not one (or would add a header to the message) is logged as not sent,
+    // and nothing goes to any of the client's addresses.
+    void direccionInvalida_data()
+    {
+        QTest::addColumn<QString>("correo");
+        QTest::addColumn<int>("periodo");   // each case its own period, so each its own log
+        QTest::newRow("encabezado agregado") << QStringLiteral("cliente00006@ejemplo.test\r\nBcc: espia@ejemplo.test") << 10;
+        QTest::newRow("una de dos") << QStringLiteral("cliente00006@ejemplo.test; no es un correo") << 11;
+        QTest::newRow("sin dominio") << QStringLiteral("cliente00006") << 12;
+    }
+    void direccionInvalida()
+    {
+        QFETCH(QString, correo);
+        QFETCH(int, periodo);
+        const QDate dia = QDate::currentDate().addDays(-periodo);
+        ServidorSmtp smtp;
+        srv->sistema(QStringLiteral("UPDATE CLIENTES SET CORREO = '%1' WHERE CODIGO = '00006'").arg(correo));
+        const Salida s = Cli(estados(dia, QStringLiteral("00006")) +
+                             QStringList{QStringLiteral("--cliente-inicial"), QStringLiteral("00006"), QStringLiteral("--enviar"),
+                                         QStringLiteral("--smtp"), smtp.url(), QStringLiteral("--remitente"), remitente});
+        srv->sistema(QStringLiteral("UPDATE CLIENTES SET CORREO = 'cliente00006@ejemplo.test' WHERE CODIGO = '00006'"));
+        QCOMPARE(s.codigo, 1);
+        QVERIFY2(PorCliente(s.salida).value(QStringLiteral("00006")).second.startsWith(QStringLiteral("Correo no válido")), qPrintable(s.salida));
+        QCOMPARE(smtp.mensajes().size(), 0);
+        const QList<QStringList> log = registro(dia);
+        QCOMPARE(log.size(), 1);
+        QCOMPARE(log[0][1], QStringLiteral("0"));
+    }
+
     // A server that cannot be reached: a clear error, exit code 1, nothing logged.
     void servidorCaido()
     {
