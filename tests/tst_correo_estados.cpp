@@ -75,6 +75,18 @@ QHash<QString, QPair<QString, QString>> PorCliente(const QString& salida)
     return lineas;
 }
 
+// A certificate of the loopback address and its key, made for the test.
+void Certificado(const QString& cert, const QString& clave)
+{
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"), {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                                              QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-keyout"), clave,
+                                              QStringLiteral("-out"), cert, QStringLiteral("-days"), QStringLiteral("2"),
+                                              QStringLiteral("-subj"), QStringLiteral("/CN=localhost"), QStringLiteral("-addext"),
+                                              QStringLiteral("subjectAltName=DNS:localhost,IP:127.0.0.1")});
+    FALLAR_SI_NO(openssl.waitForFinished(60000) && openssl.exitCode() == 0, "openssl made no certificate");
+}
+
 } // namespace
 
 class TstCorreoEstados : public QObject {
@@ -279,13 +291,7 @@ private slots:
         QTemporaryDir certificado;
         const QString cert = certificado.filePath(QStringLiteral("cert.pem"));
         const QString clave = certificado.filePath(QStringLiteral("clave.pem"));
-        QProcess openssl;
-        openssl.start(QStringLiteral("openssl"), {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                                                  QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-keyout"), clave,
-                                                  QStringLiteral("-out"), cert, QStringLiteral("-days"), QStringLiteral("2"),
-                                                  QStringLiteral("-subj"), QStringLiteral("/CN=localhost"), QStringLiteral("-addext"),
-                                                  QStringLiteral("subjectAltName=DNS:localhost,IP:127.0.0.1")});
-        QVERIFY(openssl.waitForFinished(60000) && openssl.exitCode() == 0);
+        Certificado(cert, clave);
         ServidorSmtp smtp({QStringLiteral("--cert"), cert, QStringLiteral("--key"), clave, QStringLiteral("--usuario"),
                            QStringLiteral("cobranza"), QStringLiteral("--clave"), QStringLiteral("secreta ñ")});
         const QStringList envio{QStringLiteral("--enviar"), QStringLiteral("--smtp"), smtp.url(), QStringLiteral("--remitente"), remitente,
@@ -329,6 +335,32 @@ private slots:
         QVERIFY2(s.codigo == 0, qPrintable(s.salida + s.errores));
         QCOMPARE(smtp.mensajes().size(), 2);
         QCOMPARE(registro(dia).size(), 2);
+    }
+
+    // smtps://: TLS from the first byte, with the login; a certificate the run does not trust
+    // stops it with nothing sent or logged.
+    void tlsDesdeElPrincipio()
+    {
+        QTemporaryDir certificado;
+        const QString cert = certificado.filePath(QStringLiteral("cert.pem"));
+        const QString clave = certificado.filePath(QStringLiteral("clave.pem"));
+        Certificado(cert, clave);
+        ServidorSmtp smtp({QStringLiteral("--cert"), cert, QStringLiteral("--key"), clave, QStringLiteral("--implicito"),
+                           QStringLiteral("--usuario"), QStringLiteral("cobranza"), QStringLiteral("--clave"), QStringLiteral("secreta")});
+        const QString url = QString(smtp.url()).replace(QStringLiteral("smtp://"), QStringLiteral("smtps://"));
+        const QStringList envio{QStringLiteral("--enviar"), QStringLiteral("--smtp"), url, QStringLiteral("--remitente"), remitente,
+                                QStringLiteral("--smtp-usuario"), QStringLiteral("cobranza")};
+        const QDate dia = QDate::currentDate().addDays(-6);
+        qputenv("COBROS_SMTP_CLAVE", "secreta");
+        Salida s = Cli(estados(dia, QStringLiteral("00001")) + envio);
+        QCOMPARE(s.codigo, 1);
+        QVERIFY2(s.errores.contains(QLatin1String("No se pudo enviar por el servidor de correo smtps://")), qPrintable(s.errores));
+        QCOMPARE(registro(dia).size(), 0);
+        s = Cli(estados(dia, QStringLiteral("00001")) + envio + QStringList{QStringLiteral("--smtp-certificados"), cert});
+        qunsetenv("COBROS_SMTP_CLAVE");
+        QVERIFY2(s.codigo == 0, qPrintable(s.salida + s.errores));
+        QCOMPARE(smtp.mensajes().size(), 1);
+        QCOMPARE(registro(dia).size(), 1);
     }
 
     // The options of sending: a bad one is named, exit code 2, nothing sent or logged.

@@ -1,13 +1,14 @@
 #!/usr/bin/python3
 """A mail server for the e-mail tests, on the loopback address.
 
-    servidor_smtp.py FOLDER [--cert CERT --key KEY] [--usuario LOGIN --clave PASSWORD]
+    servidor_smtp.py FOLDER [--cert CERT --key KEY [--implicito]] [--usuario LOGIN --clave PASSWORD]
 
 Prints the port it listens on, then keeps every message it takes in FOLDER/N/: the envelope's
 recipients (sobre.txt, one a line), the decoded subject (asunto.txt), the text body
 (cuerpo.txt), each attachment under its own name, and the whole message (mensaje.eml).
 Recipients whose address starts with "rechazado" are refused with 550. With a certificate the
-server offers STARTTLS and requires it; with a login it requires it too.
+server offers STARTTLS and requires it (with --implicito, TLS from the first byte instead, as on
+port 465); with a login it requires it too.
 """
 import argparse
 import asyncio
@@ -65,6 +66,7 @@ def main():
     a.add_argument("--key")
     a.add_argument("--usuario")
     a.add_argument("--clave")
+    a.add_argument("--implicito", action="store_true")
     o = a.parse_args()
     buzon = Buzon(o.carpeta)
     contexto = None
@@ -80,11 +82,15 @@ def main():
         extra = {}
         if o.usuario:
             extra = dict(authenticator=autenticar, auth_required=True, auth_require_tls=contexto is not None)
+        if o.implicito:
+            if o.usuario:
+                extra["auth_require_tls"] = False   # the whole connection is TLS already
+            return SMTP(buzon, hostname="localhost", **extra)
         return SMTP(buzon, tls_context=contexto, require_starttls=contexto is not None, hostname="localhost", **extra)
 
     lazo = asyncio.new_event_loop()
     asyncio.set_event_loop(lazo)
-    servidor = lazo.run_until_complete(lazo.create_server(fabrica, "127.0.0.1", 0))
+    servidor = lazo.run_until_complete(lazo.create_server(fabrica, "127.0.0.1", 0, ssl=contexto if o.implicito else None))
     print(servidor.sockets[0].getsockname()[1], flush=True)
     try:
         lazo.run_forever()
