@@ -1,12 +1,26 @@
-// The statements of many clients by e-mail, against a real mail server on the loopback address
+// The statements of many clients by e-mail, from cobros-sql and from the screen "Envio de Estados
+// de Cuenta", against a real mail server on the loopback address
 // (tests/correo/servidor_smtp.py, which keeps each message it takes in a folder): each client's
 // message goes to his addresses with his statement attached, the one the statement report
 // prints; a refused recipient and a client without an address are logged as failed and the
 // others still go; the same period is never sent twice unless asked; "reenviar fallidos" sends
 // only the failures; a server that cannot be reached stops the run with nothing logged; STARTTLS
 // with a login, the password from the environment or from a file only its owner reads.
+#include "DialogosPrueba.h"
 #include "Pruebas.h"
 #include "ServidorPrueba.h"
+#include "app/AppState.h"
+#include "data/HojaLectura.h"
+#include "kit/ComboMultiple.h"
+#include "kit/Controles.h"
+#include "kit/Grilla.h"
+#include "reports/frmRep_EnvioEstados.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
 
 #include <QDir>
 #include <QFile>
@@ -361,6 +375,92 @@ private slots:
         QVERIFY2(s.codigo == 0, qPrintable(s.salida + s.errores));
         QCOMPARE(smtp.mensajes().size(), 1);
         QCOMPARE(registro(dia).size(), 1);
+    }
+
+    // The screen, worked from the keyboard: the run sends, shows its summary and the period's
+    // log; "Reenviar fallidos" sends only the failures; the log goes to a workbook; "Cancelar"
+    // stops the run between two clients.
+    void pantalla()
+    {
+        DialogosPrueba dialogos;
+        App().UsuarioActual = QStringLiteral("cajero");
+        ServidorSmtp smtp;
+        auto* f = new frmRep_EnvioEstados;
+        f->setAttribute(Qt::WA_DeleteOnClose);
+        f->show();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        const QDate dia = QDate::currentDate().addDays(-20);
+        f->fInicial->setFecha(dia.addMonths(-2));
+        f->fFinal->setFecha(dia);
+        for (int i = 0; i < f->IdMoneda->count() && f->IdMoneda->tag() != QLatin1String("GTQ"); ++i)
+            f->IdMoneda->elegirFila(i);
+        QCOMPARE(f->IdMoneda->tag(), QStringLiteral("GTQ"));
+        f->ClienteFinal->setFocus();
+        Teclear(f->ClienteFinal, QStringLiteral("00004"));
+        f->chkEnviar->setFocus();
+        QTest::keyClick(f->chkEnviar, Qt::Key_Space);
+        QVERIFY(f->chkEnviar->isChecked());
+        f->Smtp->setFocus();
+        Teclear(f->Smtp, smtp.url());
+        f->Remitente->setFocus();
+        Teclear(f->Remitente, remitente);
+        srv->limpiarComandos();
+        f->cProcesar->setFocus();
+        QTest::keyClick(f->cProcesar, Qt::Key_Return);
+        QVERIFY2(dialogos.ultimoMensaje().startsWith(QLatin1String("3 enviados, 1 no enviados")), qPrintable(dialogos.ultimoMensaje()));
+        QCOMPARE(smtp.mensajes().size(), 3);
+        QCOMPARE(f->vsRegistro->filas(), 1 + 4);
+        const QString periodo = QStringLiteral("@FechaInicial='%1',@FechaFinal='%2',@Moneda='GTQ'")
+                                    .arg(dia.addMonths(-2).toString(Qt::ISODate), dia.toString(Qt::ISODate));
+        QCOMPARE(srv->comandosCon(QStringLiteral("zevEnvioEstados @Opcion='C'")),
+                 QStringList{QStringLiteral("Exec zevEnvioEstados @Opcion='C',@ClienteInicial='',@ClienteFinal='00004'")});
+        QCOMPARE(srv->comandosCon(QStringLiteral("zevEnvioEstados @Opcion='L'")).value(0),
+                 QStringLiteral("Exec zevEnvioEstados @Opcion='L',") + periodo);
+        const QStringList registrados = srv->comandosCon(QStringLiteral("zevEnvioEstados @Opcion='R'"));
+        QCOMPARE(registrados.size(), 4);
+        QCOMPARE(registrados[0], QStringLiteral("Exec zevEnvioEstados @Opcion='R',@Cliente='00001',") + periodo +
+                                     QStringLiteral(",@Correo='cliente00001@ejemplo.test',@Enviado=1,@Respuesta='250 Mensaje recibido',@IdUsuario='cajero'"));
+        QCOMPARE(registro(dia).size(), 4);
+
+        // The failure's address mended, "Reenviar fallidos" sends it alone.
+        srv->sistema(QStringLiteral("UPDATE CLIENTES SET CORREO = 'cliente00003@ejemplo.test' WHERE CODIGO = '00003'"));
+        f->cReenviar->setFocus();
+        QTest::keyClick(f->cReenviar, Qt::Key_Space);
+        srv->sistema(QStringLiteral("UPDATE CLIENTES SET CORREO = 'rechazado00003@ejemplo.test' WHERE CODIGO = '00003'"));
+        QVERIFY2(dialogos.ultimoMensaje().startsWith(QLatin1String("1 enviados, 0 no enviados")), qPrintable(dialogos.ultimoMensaje()));
+        QCOMPARE(smtp.mensajes().size(), 4);
+        QCOMPARE(Leer(smtp.mensajes().last() + QStringLiteral("/sobre.txt")).trimmed(), QStringLiteral("cliente00003@ejemplo.test"));
+        QCOMPARE(f->vsRegistro->filas(), 1 + 5);
+
+        // The log as a workbook.
+        const QString libro = dir.filePath(QStringLiteral("registro.xlsx"));
+        dialogos.archivos.enqueue(libro);
+        QTest::mouseClick(f->cExcel, Qt::LeftButton);
+        QCOMPARE(dialogos.ultimoMensaje(), QStringLiteral("Documento Generado"));
+        {
+            LibroXlsx hoja(libro);
+            QStringList celdas;
+            for (int fila = 1; fila <= 7; ++fila)
+                for (int col = 1; col <= 10; ++col)
+                    celdas << hoja.texto(fila, col);
+            QCOMPARE(celdas.count(QStringLiteral("rechazado00003@ejemplo.test")), 1);
+            QCOMPARE(celdas.count(QStringLiteral("cliente00003@ejemplo.test")), 1);
+            QVERIFY(celdas.contains(QStringLiteral("Respuesta")));
+        }
+
+        // Cancelled as the second client begins: the first is done, no other.
+        const QDate otro = dia.addDays(-1);
+        f->fFinal->setFecha(otro);
+        connect(f->pbAvance, &QProgressBar::valueChanged, f, [f](int v) {
+            if (v == 1 && f->cCancelar->isEnabled())
+                QTest::mouseClick(f->cCancelar, Qt::LeftButton);
+        });
+        QTest::mouseClick(f->cProcesar, Qt::LeftButton);
+        QVERIFY2(dialogos.ultimoMensaje().contains(QLatin1String("Proceso cancelado")), qPrintable(dialogos.ultimoMensaje()));
+        QCOMPARE(smtp.mensajes().size(), 5);
+        QCOMPARE(registro(otro).size(), 1);
+        QVERIFY(f->cProcesar->isEnabled() && !f->cCancelar->isEnabled());
+        f->close();
     }
 
     // The options of sending: a bad one is named, exit code 2, nothing sent or logged.
