@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -195,6 +196,16 @@ bool frmRep_EnvioEstados::validar(bool paraEnviar)
         }
     }
     return true;
+}
+
+void frmRep_EnvioEstados::closeEvent(QCloseEvent* evento)
+{
+    if (corriendo_) {
+        cancelado_ = true;
+        evento->ignore();
+        return;
+    }
+    QWidget::closeEvent(evento);
 }
 
 void frmRep_EnvioEstados::Procesar() { correr(false); }

@@ -56,6 +56,10 @@ public:
     void MostrarRegistro();
     void Excel();
 
+protected:
+    // While a run goes on the window stays: closing asks the run to stop after its client.
+    void closeEvent(QCloseEvent* evento) override;
+
 private:
     bool validarPeriodo();
     bool validar(bool paraEnviar);

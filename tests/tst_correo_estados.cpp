@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -460,6 +461,89 @@ private slots:
         QCOMPARE(smtp.mensajes().size(), 5);
         QCOMPARE(registro(otro).size(), 1);
         QVERIFY(f->cProcesar->isEnabled() && !f->cCancelar->isEnabled());
+        f->close();
+    }
+
+    // Without "Enviar por correo" the screen writes one PDF per client into the folder, and
+    // closing the window during a run stops it after the client being done, the window kept.
+    void pantallaSoloArchivos()
+    {
+        DialogosPrueba dialogos;
+        App().UsuarioActual = QStringLiteral("cajero");
+        QTemporaryDir carpeta;
+        auto* f = new frmRep_EnvioEstados;
+        f->setAttribute(Qt::WA_DeleteOnClose);
+        f->show();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        const QDate dia = QDate::currentDate().addDays(-30);
+        f->fInicial->setFecha(dia.addMonths(-2));
+        f->fFinal->setFecha(dia);
+        f->ClienteFinal->setFocus();
+        Teclear(f->ClienteFinal, QStringLiteral("00003"));
+        f->Carpeta->setFocus();
+        Teclear(f->Carpeta, carpeta.path());
+        srv->limpiarComandos();
+        QTest::mouseClick(f->cProcesar, Qt::LeftButton);
+        QVERIFY2(dialogos.ultimoMensaje().endsWith(QLatin1String("0 con error")), qPrintable(dialogos.ultimoMensaje()));
+        const QStringList archivos = QDir(carpeta.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+        QVERIFY(!archivos.isEmpty());
+        QVERIFY(archivos.first().startsWith(QStringLiteral("00001_%1_").arg(dia.toString(Qt::ISODate))));   // every currency: one file each
+        QCOMPARE(srv->comandosCon(QStringLiteral("zevEnvioEstados @Opcion='R'")).size(), 0);
+        QCOMPARE(registro(dia).size(), 0);
+
+        // Closed as the second client begins: the window stays until the run has stopped.
+        QTemporaryDir otra;
+        f->Carpeta->clear();
+        Teclear(f->Carpeta, otra.path());
+        QPointer<frmRep_EnvioEstados> vivo(f);
+        connect(f->pbAvance, &QProgressBar::valueChanged, f, [f](int v) {
+            if (v == 1 && f->cCancelar->isEnabled())
+                f->close();
+        });
+        QTest::mouseClick(f->cProcesar, Qt::LeftButton);
+        QVERIFY(vivo);
+        QVERIFY(f->isVisible());
+        QVERIFY2(dialogos.ultimoMensaje().contains(QLatin1String("Proceso cancelado")), qPrintable(dialogos.ultimoMensaje()));
+        const QStringList hechos = QDir(otra.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+        QVERIFY(!hechos.isEmpty());
+        for (const QString& a : hechos)
+            QVERIFY2(a.startsWith(QLatin1String("00001_")), qPrintable(a));
+        f->close();
+    }
+
+    // What the screen refuses before anything is sent or written.
+    void pantallaRechaza_data()
+    {
+        QTest::addColumn<QString>("carpeta");
+        QTest::addColumn<bool>("enviar");
+        QTest::addColumn<QString>("smtp");
+        QTest::addColumn<QString>("remitente");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("ni carpeta ni correo") << QString() << false << QString() << QString() << "Indique la carpeta";
+        QTest::newRow("carpeta inexistente") << QStringLiteral("/no/existe") << false << QString() << QString() << "La carpeta no existe";
+        QTest::newRow("servidor") << QString() << true << QStringLiteral("http://127.0.0.1:25") << QStringLiteral("a@ejemplo.test") << "servidor de correo";
+        QTest::newRow("remitente") << QString() << true << QStringLiteral("smtp://127.0.0.1:25") << QStringLiteral("a@b") << "remitente";
+    }
+    void pantallaRechaza()
+    {
+        QFETCH(QString, carpeta);
+        QFETCH(bool, enviar);
+        QFETCH(QString, smtp);
+        QFETCH(QString, remitente);
+        QFETCH(QString, mensaje);
+        DialogosPrueba dialogos;
+        auto* f = new frmRep_EnvioEstados;
+        f->setAttribute(Qt::WA_DeleteOnClose);
+        f->show();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        f->Carpeta->setText(carpeta);
+        f->chkEnviar->setChecked(enviar);
+        f->Smtp->setText(smtp);
+        f->Remitente->setText(remitente);
+        srv->limpiarComandos();
+        QTest::mouseClick(f->cProcesar, Qt::LeftButton);
+        QVERIFY2(dialogos.ultimoMensaje().contains(mensaje), qPrintable(dialogos.ultimoMensaje()));
+        QCOMPARE(srv->comandosCon(QStringLiteral("zevEnvioEstados")).size(), 0);
         f->close();
     }
 
