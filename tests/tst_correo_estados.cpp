@@ -118,6 +118,14 @@ class TstCorreoEstados : public QObject {
                 QStringLiteral("--cliente-final"), hasta};
     }
     Salida Cli(const QStringList& argumentos) { return CobrosSql(srv->argumentos() + argumentos); }
+    frmRep_EnvioEstados* abrirPantalla()
+    {
+        auto* f = new frmRep_EnvioEstados;
+        f->setAttribute(Qt::WA_DeleteOnClose);
+        f->show();
+        FALLAR_SI_NO(QTest::qWaitForWindowActive(f), "the screen did not become active");
+        return f;
+    }
     // The period's log: client, sent, answer, addresses, user; in the order tried.
     QList<QStringList> registro(const QDate& dia)
     {
@@ -386,10 +394,7 @@ private slots:
         DialogosPrueba dialogos;
         App().UsuarioActual = QStringLiteral("cajero");
         ServidorSmtp smtp;
-        auto* f = new frmRep_EnvioEstados;
-        f->setAttribute(Qt::WA_DeleteOnClose);
-        f->show();
-        QVERIFY(QTest::qWaitForWindowActive(f));
+        frmRep_EnvioEstados* f = abrirPantalla();
         const QDate dia = QDate::currentDate().addDays(-20);
         f->fInicial->setFecha(dia.addMonths(-2));
         f->fFinal->setFecha(dia);
@@ -471,10 +476,7 @@ private slots:
         DialogosPrueba dialogos;
         App().UsuarioActual = QStringLiteral("cajero");
         QTemporaryDir carpeta;
-        auto* f = new frmRep_EnvioEstados;
-        f->setAttribute(Qt::WA_DeleteOnClose);
-        f->show();
-        QVERIFY(QTest::qWaitForWindowActive(f));
+        frmRep_EnvioEstados* f = abrirPantalla();
         const QDate dia = QDate::currentDate().addDays(-30);
         f->fInicial->setFecha(dia.addMonths(-2));
         f->fFinal->setFecha(dia);
@@ -532,10 +534,7 @@ private slots:
         QFETCH(QString, remitente);
         QFETCH(QString, mensaje);
         DialogosPrueba dialogos;
-        auto* f = new frmRep_EnvioEstados;
-        f->setAttribute(Qt::WA_DeleteOnClose);
-        f->show();
-        QVERIFY(QTest::qWaitForWindowActive(f));
+        frmRep_EnvioEstados* f = abrirPantalla();
         f->Carpeta->setText(carpeta);
         f->chkEnviar->setChecked(enviar);
         f->Smtp->setText(smtp);
