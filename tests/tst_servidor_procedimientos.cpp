@@ -584,7 +584,7 @@ private slots:
                          QStringLiteral("IdMenu")),
                  QStringList{QStringLiteral("KM7")});
         QCOMPARE(Columna(Correr(QStringLiteral("Exec zevGetMenu @Opcion = 'C', @Consulta = '', @IdModulo = 'IK'")), QStringLiteral("IdMenu")).size(),
-                 20);
+                 21);
     }
 
     void favoritos()
