@@ -21,6 +21,7 @@
 #include "receipts/frmMov_Recibos.h"
 #include "reports/frmRep_Antiguedad.h"
 #include "reports/frmRep_DetalleMovimientos.h"
+#include "reports/frmRep_EnvioEstados.h"
 #include "reports/frmRep_EstadoCuenta.h"
 #include "reports/frmRep_Recibos.h"
 
@@ -65,6 +66,7 @@ const QHash<QString, OpcionMenu>& Tabla()
         {QStringLiteral("KR4"), Abre<frmRep_Antiguedad>()},
         {QStringLiteral("KR5"), Abre<frmRep_DetalleMovimientos>()},
         {QStringLiteral("KR6"), Abre<frmRep_Recibos>()},
+        {QStringLiteral("KR7"), Abre<frmRep_EnvioEstados>()},
         {QStringLiteral("ZZZ"), Abre<frmSys_Password>(true)},
     };
     return tabla;

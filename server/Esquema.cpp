@@ -34,8 +34,9 @@ namespace {
 // 4  an invoice keeps when its counter-receipt was last changed (CXC_DOCUMENTOS.FechaContrasena);
 // 5  a rejected cheque keeps the charge and the bank movements its rejection recorded
 //    (RECIBOS_CHEQUES.CargoTransaccion, CargoNumero, IdMovRechazo, IdMovCobro);
-// 6  the bank's statements of the accounts (EXTRACTOS, EXTRACTOS_LINEAS, EXTRACTOS_COLUMNAS).
-constexpr int Version = 6;
+// 6  the bank's statements of the accounts (EXTRACTOS, EXTRACTOS_LINEAS, EXTRACTOS_COLUMNAS);
+// 7  the log of the statements sent by e-mail (ENVIOS_ESTADOS).
+constexpr int Version = 7;
 
 // One table: its statements (the table, its indexes, its first rows) as a new catalog gets them.
 struct Definicion {
@@ -316,6 +317,22 @@ CREATE TABLE EXTRACTOS_COLUMNAS (
     IdUsuario     TEXT NOT NULL DEFAULT '',
     FechaCrea     DATETIME NOT NULL
 );
+)SQL"},
+    {"ENVIOS_ESTADOS", 7, R"SQL(
+-- Every statement sent by e-mail, or that failed to go: one row per message tried.
+CREATE TABLE ENVIOS_ESTADOS (
+    IdEnvio      INTEGER PRIMARY KEY,
+    Cliente      TEXT NOT NULL COLLATE NOCASE,
+    FechaInicial DATE NOT NULL,               -- the statement's period
+    FechaFinal   DATE NOT NULL,
+    Moneda       TEXT NOT NULL DEFAULT '',    -- '' every currency
+    Correo       TEXT NOT NULL DEFAULT '',    -- the addresses it went to, separated by ";"
+    Enviado      BIT NOT NULL,                -- 1 the server took it, 0 it failed
+    Respuesta    TEXT NOT NULL DEFAULT '',    -- the mail server's answer, or why it did not go
+    IdUsuario    TEXT NOT NULL,
+    Fecha        DATETIME NOT NULL
+);
+CREATE INDEX ENVIOS_ESTADOS_PERIODO ON ENVIOS_ESTADOS (FechaInicial, FechaFinal, Moneda, Cliente);
 )SQL"},
     {"CXC_MOTIVOS_REVERSION", 1, R"SQL(
 CREATE TABLE CXC_MOTIVOS_REVERSION (

@@ -1,6 +1,7 @@
 #include "server/cobros_sql_informes.h"
 
 #include "app/AppState.h"
+#include "data/Correo.h"
 #include "data/DbGateway.h"
 #include "layouts/EstadosLote.h"
 #include "layouts/InformesCxC.h"
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTextStream>
+#include <QUrl>
 #include <cstring>
 
 namespace {
@@ -115,6 +117,9 @@ void EscribirHoja(const TablaHoja& hoja, const QString& ruta)
         throw ErrorBD(error);
 }
 
+// The code of an existing currency as the server writes it.
+QString MonedaExistente(const QString& codigo);
+
 QString TextoMoneda(const QString& codigo)
 {
     QList<QPair<QString, QString>> monedas;
@@ -124,6 +129,18 @@ QString TextoMoneda(const QString& codigo)
     for (const auto& [c, texto] : monedas)
         if (c.compare(codigo, Qt::CaseInsensitive) == 0)
             return texto;
+    throw OpcionInvalida{QStringLiteral("La moneda de --moneda no existe: %1").arg(codigo)};
+}
+
+QString MonedaExistente(const QString& codigo)
+{
+    QList<QPair<QString, QString>> monedas;
+    const QString error = DbGateway::Intentar([&] { monedas = InformesCxC::Monedas(); });
+    if (!error.isEmpty())
+        throw ErrorBD(error);
+    for (const auto& par : std::as_const(monedas))
+        if (par.first.compare(codigo, Qt::CaseInsensitive) == 0)
+            return par.first;
     throw OpcionInvalida{QStringLiteral("La moneda de --moneda no existe: %1").arg(codigo)};
 }
 
@@ -285,7 +302,51 @@ void Detalle(const Lectura& l)
     EscribirHoja(InformesCxC::HojaDetalle(*Filas(o.comando()), o.abonos), s.ruta);
 }
 
-int EstadosDeCuenta(const Lectura& l, const QString& usuario, QTextStream& salida)
+// A value on one tab-separated line: its tabs and line breaks as blanks.
+QString Campo(QString texto)
+{
+    for (QChar& c : texto)
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            c = QLatin1Char(' ');
+    return texto;
+}
+
+// The mail server and the sender of --enviar.
+EstadosLote::Envio LeerEnvio(const Lectura& l)
+{
+    EstadosLote::Envio e;
+    e.servidor.url = l.requerido(QStringLiteral("smtp"), QStringLiteral("el servidor de correo, smtp://SERVIDOR:PUERTO o smtps://SERVIDOR:PUERTO"));
+    const QUrl url(e.servidor.url, QUrl::StrictMode);
+    const QString esquema = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (esquema != QLatin1String("smtp") && esquema != QLatin1String("smtps")))
+        throw OpcionInvalida{QStringLiteral("El servidor de --smtp no es válido: %1 (smtp://SERVIDOR:PUERTO o smtps://SERVIDOR:PUERTO)")
+                                 .arg(e.servidor.url)};
+    e.servidor.starttls = l.tiene(QStringLiteral("starttls"));
+    if (e.servidor.starttls && esquema == QLatin1String("smtps"))
+        throw OpcionInvalida{QStringLiteral("--starttls es para smtp://; smtps:// ya cifra desde el principio")};
+    e.servidor.remitente = l.requerido(QStringLiteral("remitente"), QStringLiteral("la dirección del remitente"));
+    if (!Correo::DireccionValida(e.servidor.remitente))
+        throw OpcionInvalida{QStringLiteral("La dirección de --remitente no es válida: %1").arg(e.servidor.remitente)};
+    e.servidor.usuario = l.valor(QStringLiteral("smtp-usuario"));
+    if (l.tiene(QStringLiteral("smtp-certificados"))) {
+        e.servidor.certificados = l.valor(QStringLiteral("smtp-certificados"));
+        if (!QFileInfo(e.servidor.certificados).isFile())
+            throw OpcionInvalida{QStringLiteral("No existe el archivo de --smtp-certificados: %1").arg(e.servidor.certificados)};
+    }
+    if (l.tiene(QStringLiteral("smtp-clave-archivo")) && e.servidor.usuario.isEmpty())
+        throw OpcionInvalida{QStringLiteral("--smtp-clave-archivo va con --smtp-usuario")};
+    if (!e.servidor.usuario.isEmpty()) {
+        QString error;
+        e.servidor.clave = Correo::LeerClave(l.valor(QStringLiteral("smtp-clave-archivo")), &error);
+        if (!error.isEmpty())
+            throw OpcionInvalida{error + QStringLiteral(" (--smtp-clave-archivo)")};
+    }
+    e.reenviarFallidos = l.tiene(QStringLiteral("reenviar-fallidos"));
+    e.otraVez = l.tiene(QStringLiteral("otra-vez"));
+    return e;
+}
+
+int EstadosDeCuenta(const Lectura& l, const QString& usuario, QTextStream& salida, QTextStream& errores)
 {
     EstadosLote::Opciones o;
     o.inicial = l.fecha(QStringLiteral("desde"));
@@ -296,11 +357,33 @@ int EstadosDeCuenta(const Lectura& l, const QString& usuario, QTextStream& salid
     o.clienteFinal = l.valor(QStringLiteral("cliente-final"));
     o.soloConSaldo = l.tiene(QStringLiteral("solo-con-saldo"));
     o.soloConMovimientos = l.tiene(QStringLiteral("solo-con-movimientos"));
-    const QString carpeta = l.requerido(QStringLiteral("carpeta"), QStringLiteral("la carpeta de los estados de cuenta"));
-    if (!QFileInfo(carpeta).isDir())
+    const bool enviar = l.tiene(QStringLiteral("enviar"));
+    if (!enviar)
+        for (const char* opcion : {"smtp", "remitente", "smtp-usuario", "smtp-clave-archivo", "smtp-certificados", "starttls",
+                                   "reenviar-fallidos", "otra-vez"})
+            if (l.tiene(QString::fromLatin1(opcion)))
+                throw OpcionInvalida{QStringLiteral("--%1 va con --enviar").arg(QString::fromLatin1(opcion))};
+    if (l.tiene(QStringLiteral("reenviar-fallidos")) && l.tiene(QStringLiteral("otra-vez")))
+        throw OpcionInvalida{QStringLiteral("Use --reenviar-fallidos o --otra-vez, no los dos")};
+    const QString carpeta = enviar ? l.valor(QStringLiteral("carpeta"))
+                                   : l.requerido(QStringLiteral("carpeta"), QStringLiteral("la carpeta de los estados de cuenta"));
+    if (!carpeta.isEmpty() && !QFileInfo(carpeta).isDir())
         throw OpcionInvalida{QStringLiteral("La carpeta de --carpeta no existe: %1").arg(carpeta)};
     if (!o.moneda.isEmpty())
-        TextoMoneda(o.moneda);
+        o.moneda = MonedaExistente(o.moneda);
+    if (enviar) {
+        const EstadosLote::Envio envio = LeerEnvio(l);
+        const EstadosLote::Resumen r = EstadosLote::Enviar(o, carpeta, Encabezado(usuario), envio);
+        salida << "Cliente\tCorreo\tResultado\n";
+        for (const EstadosLote::Hecho& h : r.hechos)
+            salida << Campo(h.cliente.codigo) << '\t' << Campo(h.correo) << '\t' << Campo(h.resultado) << '\n';
+        salida << "Estados de cuenta: " << r.enviados << " enviados, " << r.fallidos << " no enviados, " << r.yaEnviados
+               << " ya enviados antes, " << r.omitidos << " clientes omitidos\n";
+        salida.flush();
+        if (!r.detenido.isEmpty())
+            errores << r.detenido << '\n';
+        return r.fallidos > 0 || !r.detenido.isEmpty() ? 1 : 0;
+    }
     const EstadosLote::Resumen r = EstadosLote::Generar(o, carpeta, Encabezado(usuario));
     salida << "Cliente\tArchivo\tResultado\n";
     for (const EstadosLote::Hecho& h : r.hechos) {
@@ -347,9 +430,11 @@ int CorrerInformes(int argc, char** argv)
     for (const char* fecha : {"corte", "desde", "hasta"})
         l.agregar(QString::fromLatin1(fecha), QStringLiteral("Fecha."), QStringLiteral("AAAA-MM-DD"));
     for (const char* valor : {"moneda", "cliente", "cliente-inicial", "cliente-final", "tipo", "interno", "saldos", "tramos",
-                              "transaccion", "carpeta", "cuenta", "dias"})
+                              "transaccion", "carpeta", "cuenta", "dias", "smtp", "remitente", "smtp-usuario",
+                              "smtp-clave-archivo", "smtp-certificados"})
         l.agregar(QString::fromLatin1(valor), QStringLiteral("Opción del reporte."), QStringLiteral("VALOR"));
-    for (const char* marca : {"juridico", "abonos", "solo-con-saldo", "solo-con-movimientos"})
+    for (const char* marca : {"juridico", "abonos", "solo-con-saldo", "solo-con-movimientos", "enviar", "starttls",
+                              "reenviar-fallidos", "otra-vez"})
         l.agregar(QString::fromLatin1(marca), QStringLiteral("Opción del reporte."));
     if (!l.p.parse(aplicacion.arguments())) {
         const QStringList desconocidas = l.p.unknownOptionNames();
@@ -385,7 +470,7 @@ int CorrerInformes(int argc, char** argv)
         if (l.tiene(QStringLiteral("estados-de-cuenta"))) {
             if (l.tiene(QStringLiteral("informe")))
                 throw OpcionInvalida{QStringLiteral("Use --informe o --estados-de-cuenta, no los dos")};
-            return EstadosDeCuenta(l, usuario, salida);
+            return EstadosDeCuenta(l, usuario, salida, errores);
         }
         const QString informe = l.valor(QStringLiteral("informe"));
         if (informe == QLatin1String("antiguedad"))

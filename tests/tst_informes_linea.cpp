@@ -32,17 +32,6 @@
 
 namespace {
 
-// The text of a PDF, the clock of its footers (the second it was laid out) left out.
-QString TextoPdf(const QString& pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    FALLAR_SI_NO(p.waitForFinished(60000) && p.exitCode() == 0, "pdftotext did not read the PDF");
-    QString t = QString::fromUtf8(p.readAllStandardOutput());
-    t.replace(QRegularExpression(QStringLiteral("\\d\\d:\\d\\d:\\d\\d( [AP]\\.? ?M\\.?)?")), QStringLiteral("HH:MM:SS"));
-    return t;
-}
-
 // Every cell of a workbook's first sheet as it shows, row by row.
 QStringList Celdas(const QString& ruta, int filas, int columnas)
 {

@@ -4,6 +4,7 @@
 #include "ServidorPrueba.h"
 #include "app/AppState.h"
 #include "version.h"
+#include "data/Correo.h"
 #include "data/DbGateway.h"
 #include "data/Rutinas.h"
 #include "server/Instrucciones.h"
@@ -222,7 +223,8 @@ private slots:
                                 QStringLiteral("KM0"), QStringLiteral("KM1"), QStringLiteral("KM2"), QStringLiteral("KM3"),
                                 QStringLiteral("KM4"), QStringLiteral("KM5"), QStringLiteral("KM6"), QStringLiteral("KM7"),
                                 QStringLiteral("KM8"), QStringLiteral("KM9"), QStringLiteral("KR0"), QStringLiteral("KR1"), QStringLiteral("KR2"),
-                                QStringLiteral("KR3"), QStringLiteral("KR4"), QStringLiteral("KR5"), QStringLiteral("KR6")};
+                                QStringLiteral("KR3"), QStringLiteral("KR4"), QStringLiteral("KR5"), QStringLiteral("KR6"),
+                                QStringLiteral("KR7")};
         QCOMPARE(vistas, opciones.isEmpty() ? todas : opciones);
         for (const QString& opcion : todas) {
             const qint64 permitido = Correr(QStringLiteral("Exec zevPermisos @USUARIO=") + Sql::Texto(usuario) + QStringLiteral(", @IDMENU=") +
@@ -255,6 +257,18 @@ private slots:
         const QRegularExpression nit(QStringLiteral("^\\d{7,8}-[0-9K]$"));
         for (Resultado r = clientes; !r.fin(); r.siguiente())
             QVERIFY2(nit.match(r.texto(QStringLiteral("Nit"))).hasMatch(), qPrintable(r.texto(QStringLiteral("Nit"))));
+        // Their e-mail addresses are at the reserved test domain only: most have one, some two,
+        // a few none (the statements' run logs them as not sent).
+        QHash<int, int> porCantidad;
+        for (Resultado r = Correr(QStringLiteral("Exec zevEnvioEstados @Opcion='C',@ClienteInicial='',@ClienteFinal=''")); !r.fin();
+             r.siguiente()) {
+            const QStringList direcciones = Correo::Direcciones(r.texto(QStringLiteral("Correo")));
+            ++porCantidad[int(direcciones.size())];
+            for (const QString& d : direcciones)
+                QVERIFY2(Correo::DireccionValida(d) && d.endsWith(QLatin1String("@ejemplo.test")), qPrintable(d));
+        }
+        QVERIFY(porCantidad.value(0) > 0 && porCantidad.value(2) > 0 && porCantidad.value(1) > 150);
+        QCOMPARE(porCantidad.value(0) + porCantidad.value(1) + porCantidad.value(2), 200);
 
         // The cashier's receipt series, as the receipt screen lists them.
         QStringList series;

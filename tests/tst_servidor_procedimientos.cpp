@@ -242,6 +242,11 @@ const QList<QPair<const char*, const char*>>& ComandosDelPrograma()
         {"estado de cuenta en libro",
          "Exec zevGetCxCEstadoCuenta @fInicial='01-MAR-2024',@fFinal='31-MAR-2024',@IdCliente='00001',@IdMoneda='GTQ'"},
         {"clientes de los estados de cuenta", "Exec zevEnvioEstados @Opcion='C',@ClienteInicial='00001',@ClienteFinal='00250'"},
+        {"registro de estados enviados",
+         "Exec zevEnvioEstados @Opcion='L',@FechaInicial='2024-03-01',@FechaFinal='2024-03-31',@Moneda='GTQ'"},
+        {"estado de cuenta enviado",
+         "Exec zevEnvioEstados @Opcion='R',@Cliente='00001',@FechaInicial='2024-03-01',@FechaFinal='2024-03-31',@Moneda='GTQ',"
+         "@Correo='cliente00001@ejemplo.test',@Enviado=1,@Respuesta='250 OK',@IdUsuario='sys'"},
         {"estado de cuenta multimoneda", "Exec zevRepCCEstadoCuenta @fInicial='01-MAR-2024',@fFinal='31-MAR-2024',@IdCliente='00001'"},
         {"antiguedad",
          "EXEC zevAntiguedad @FECHA='2024-06-30',@CLIENTE_INICIAL='00001',@CLIENTE_FINAL='00250',@MONEDA='GTQ',@REPORTE=3,"

@@ -1,5 +1,7 @@
 // The demo company, its clients: two hundred shops over the country, each with its salesperson,
-// credit days and limit; every fifth one assigned to the collector.
+// credit days and limit; every fifth one assigned to the collector. Their e-mail addresses are at
+// the reserved test domain ejemplo.test (never a real mailbox): every tenth shop has a second one
+// for its payments, and every fiftieth none.
 
 #include "server/demo/DemoComun.h"
 
@@ -34,10 +36,16 @@ QVector<ClienteDemo> CrearClientes(Sesion& s, Azar& azar, const QString& ahora)
                                       .arg(azar.entre(1, 18))
                                       .arg(QString::fromUtf8(azar.uno(municipios)));
         const QString telefono = QStringLiteral("%1%2-%3").arg(azar.probabilidad(50) ? 2 : 5).arg(azar.entre(100, 999)).arg(azar.entre(1000, 9999));
-        s.modificar(QStringLiteral("INSERT INTO sis.CLIENTES (CODIGO, NOMBRE, NIT, DIRECCION, TELEFONO, PAGOS, DIAS, LIMITE, IDVENDEDOR, "
-                                   "IDCOBRADOR, DIA_PAGO, INTERNO, JURIDICO, IdUsuarioCrea, FechaCrea) "
-                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'sys', ?)"),
-                    {c.codigo, nombre, Nit(1000000 + azar.entre(0, 8999999)), direccion, telefono,
+        // The addresses draw nothing from the seed: the ledger stays what it was.
+        QString correo = QStringLiteral("cliente%1@ejemplo.test").arg(c.codigo);
+        if (i % 10 == 3)
+            correo += QStringLiteral(";pagos%1@ejemplo.test").arg(c.codigo);
+        if (i % 50 == 49)
+            correo.clear();
+        s.modificar(QStringLiteral("INSERT INTO sis.CLIENTES (CODIGO, NOMBRE, NIT, DIRECCION, TELEFONO, CORREO, PAGOS, DIAS, LIMITE, "
+                                   "IDVENDEDOR, IDCOBRADOR, DIA_PAGO, INTERNO, JURIDICO, IdUsuarioCrea, FechaCrea) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'sys', ?)"),
+                    {c.codigo, nombre, Nit(1000000 + azar.entre(0, 8999999)), direccion, telefono, correo,
                      QString::fromUtf8(azar.uno(personas)), c.dias, azar.entre(5, 50) * 1000.0, c.vendedor,
                      i % 5 == 0 ? QVariant(QStringLiteral("cobrador")) : QVariant(), azar.entre(0, 7), i >= 198, i % 67 == 5,
                      ahora});

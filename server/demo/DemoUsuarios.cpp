@@ -40,6 +40,7 @@ void CargarMenuCobros(Sesion& s)
         {"KR4", "KR", "Saldos por Antiguedad"},
         {"KR5", "KR", "Detalle de Movimientos"},
         {"KR6", "KR", "Reporte de Recibos"},
+        {"KR7", "KR", "Envio de Estados de Cuenta"},
     };
     s.modificar(QStringLiteral("INSERT OR IGNORE INTO sis.Modulos (IdModulo, Nombre) VALUES ('IK', 'Brevaluxion Cobros')"));
     int orden = 0;

@@ -3,6 +3,8 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QtTest>
 
 void Teclear(QWidget* control, const QString& texto)
@@ -37,4 +39,14 @@ QByteArray ImagenPng(const QSize& tamano, const QColor& color)
     buffer.open(QIODevice::WriteOnly);
     imagen.save(&buffer, "PNG");
     return png;
+}
+
+QString TextoPdf(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    FALLAR_SI_NO(p.waitForFinished(60000) && p.exitCode() == 0, "pdftotext did not read the PDF");
+    QString t = QString::fromUtf8(p.readAllStandardOutput());
+    t.replace(QRegularExpression(QStringLiteral("\\d\\d:\\d\\d:\\d\\d( [AP]\\.? ?M\\.?)?")), QStringLiteral("HH:MM:SS"));
+    return t;
 }

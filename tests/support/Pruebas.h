@@ -61,6 +61,10 @@ T* VentanaVisible()
     return encontrada;
 }
 
+// The text of a PDF (pdftotext -layout), the clock of its footers (the second it was laid out)
+// left out.
+QString TextoPdf(const QString& pdf);
+
 // Closes and deletes every top-level window the test left (windows owned by another are
 // deleted with their owner).
 void CerrarVentanas();
