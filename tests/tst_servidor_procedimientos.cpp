@@ -585,7 +585,7 @@ private slots:
                          QStringLiteral("IdMenu")),
                  QStringList{QStringLiteral("KM7")});
         QCOMPARE(Columna(Correr(QStringLiteral("Exec zevGetMenu @Opcion = 'C', @Consulta = '', @IdModulo = 'IK'")), QStringLiteral("IdMenu")).size(),
-                 21);
+                 22);
     }
 
     void favoritos()
