@@ -83,11 +83,12 @@ std::shared_ptr<Motor::Informe> arRep_ExtractoBancario(std::optional<double> sal
     };
     for (int i = 0; i < 5; ++i) {
         const qreal arriba = 10 + i * 15;
-        Motor::Elemento& t = pie.etiqueta(QString::fromLatin1(filas[i][0]), QRectF(200, arriba, 220, 13), QString::fromLatin1(filas[i][1]));
-        t.negrita = i == 0 || i == 4;
+        // Each new element may move the band's others: no reference is kept across one.
+        const bool total = i == 0 || i == 4;
+        pie.etiqueta(QString::fromLatin1(filas[i][0]), QRectF(200, arriba, 220, 13), QString::fromLatin1(filas[i][1])).negrita = total;
         Motor::Elemento& v = pie.etiqueta(QString::fromLatin1(filas[i][0]).chopped(1), QRectF(430, arriba, 110, 13));
         v.alineacion = Derecha;
-        v.negrita = t.negrita;
+        v.negrita = total;
     }
     pie.linea(QRectF(430, 69, 110, 0));
     Motor::Elemento& lado = pie.etiqueta(QStringLiteral("lBalance"), QRectF(0, 10, 190, 28));
