@@ -40,6 +40,11 @@
 //   within 40 days: its receipt holds the amount again and its invoice owes it again.
 // - Every balance (Saldo) agrees with the applications, as the ledger's rules ask.
 
+#include "app/AppState.h"
+#include "data/DbGateway.h"
+
+#include <QElapsedTimer>
+#include <cstdio>
 #include "server/Esquema.h"
 #include "server/Sesion.h"
 
@@ -105,6 +110,18 @@ struct EmpresaGrande {
         Generador(s, tamano).crear();
         transaccion.confirmar();
         return servidor::EsPostgres(carpeta) ? carpeta : QStringLiteral("sqlite:") + carpeta;
+    }
+
+    // The company of the size the command line asks for (COBROS_BENCH_ESCALA) made in `carpeta`,
+    // the program's company connection pointed at it, and what was made said on standard output.
+    static void abrir(const QString& carpeta, int argc, char** argv)
+    {
+        const Tamano tamano = Tamano::Pedido(argc, argv);
+        QElapsedTimer reloj;
+        reloj.start();
+        App().CadenaConexion = DbGateway::CadenaEmpresa(crear(carpeta, tamano));
+        std::printf("company: %d clients, %d invoices, %d applications, made in %lld ms\n", tamano.clientes, tamano.documentos,
+                    tamano.aplicaciones, reloj.elapsed());
     }
 
 private:

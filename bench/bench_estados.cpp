@@ -39,12 +39,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    const EmpresaGrande::Tamano tamano = EmpresaGrande::Tamano::Pedido(argc, argv);
+    EmpresaGrande::abrir(dir.filePath(QStringLiteral("grande")), argc, argv);
     QElapsedTimer reloj;
     reloj.start();
-    App().CadenaConexion = DbGateway::CadenaEmpresa(EmpresaGrande::crear(dir.filePath(QStringLiteral("grande")), tamano));
-    std::printf("company: %d clients, %d invoices, %d applications, made in %lld ms\n", tamano.clientes, tamano.documentos,
-                tamano.aplicaciones, reloj.elapsed());
 
     EstadosLote::Opciones o;
     o.final_ = QDate::currentDate();
