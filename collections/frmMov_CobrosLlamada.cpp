@@ -56,7 +56,7 @@ frmMov_CobrosLlamada::frmMov_CobrosLlamada(const QString& cliente, const QString
     capa->addLayout(campos);
     capa->addLayout(botones);
 
-    auto* teclado = ConvencionTeclado::instalar(this);
+    ConvencionTeclado::instalar(this);
     CambiosSinGrabar::instalar(this, QStringLiteral("Llamada sin grabar"));
     auto* validacion = Validacion::instalar(this);
     validacion->sinValidar(btRegresar);

@@ -122,7 +122,7 @@ class TstContrato : public QObject {
         if (!mostrarOpcion(codigo))
             return nullptr;
         menu->ElegirOpcion(menu->lvOpciones->currentItem());
-        QTest::qWaitFor([] { return abierta() != nullptr; });
+        (void)QTest::qWaitFor([] { return abierta() != nullptr; });
         return abierta();
     }
     // The screen that the menu opened: the active window that is not the menu.
