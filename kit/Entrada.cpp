@@ -35,6 +35,12 @@ RecuerdoFoco* recuerdo(QWidget* ventana)
 }
 } // namespace
 
+void MoverFoco(QWidget* control, bool adelante)
+{
+    QKeyEvent tab(QEvent::KeyPress, adelante ? Qt::Key_Tab : Qt::Key_Backtab, adelante ? Qt::NoModifier : Qt::ShiftModifier);
+    QApplication::sendEvent(control->window(), &tab);
+}
+
 void PonerMnemonicos(QWidget* ventana)
 {
     if (ventana->windowType() == Qt::Popup || ventana->windowType() == Qt::ToolTip)
@@ -228,8 +234,7 @@ bool ContratoEntrada::teclado(QWidget* w, QEvent* evento)
         const bool atras = tecla == Qt::Key_Backtab || (tecla == Qt::Key_Tab && mods == Qt::ShiftModifier);
         if ((tab || atras) && !ajena && !w->isWindow() &&
             (qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w))) {
-            QKeyEvent mover(QEvent::KeyPress, tab ? Qt::Key_Tab : Qt::Key_Backtab, tab ? Qt::NoModifier : Qt::ShiftModifier);
-            QApplication::sendEvent(ventana, &mover);
+            MoverFoco(ventana, tab);
             return true;
         }
         if (e->isAutoRepeat())

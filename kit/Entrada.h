@@ -30,6 +30,10 @@
 
 class QWidget;
 
+// Moves the focus along the Tab order of `control`'s window, forward or back, as Tab and
+// Shift+Tab would: past the parts of a date box, the lines of a multi-line box, a grid's cells.
+void MoverFoco(QWidget* control, bool adelante);
+
 // Gives each button of the window without a mnemonic one from its caption, and lets Tab reach
 // the tool bar's buttons.
 void PonerMnemonicos(QWidget* ventana);

@@ -4,10 +4,7 @@
 
 #include "data/Rutinas.h"
 
-#include <QAbstractButton>
-#include <QCheckBox>
 #include <QPlainTextEdit>
-#include <QRadioButton>
 #include <QTextEdit>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -107,18 +104,13 @@ void ConvencionTeclado::focoCambiado(QWidget* antes, QWidget* ahora)
     if (auto* caja = qobject_cast<QLineEdit*>(antes); caja && ahora && pantalla_->isAncestorOf(caja))
         caja->deselect();
     // Only the control with the focus gets the keys: the screen watches that one control.
-    if (foco_ && foco_ != ahora && foco_ != pantalla_)
+    if (foco_ && foco_ != ahora)
         foco_->removeEventFilter(this);
     foco_ = nullptr;
     if (!ahora || !pantalla_->isAncestorOf(ahora))
         return;
     foco_ = ahora;
     ahora->installEventFilter(this);
-    // Tab leaves a multi-line box as it leaves any other control.
-    if (auto* texto = qobject_cast<QPlainTextEdit*>(ahora))
-        texto->setTabChangesFocus(true);
-    else if (auto* rico = qobject_cast<QTextEdit*>(ahora))
-        rico->setTabChangesFocus(true);
     if (!pantalla_->isEnabled())
         return;
     if (!dentroDe(sinSeleccion_, ahora) && (qobject_cast<QLineEdit*>(ahora) || qobject_cast<QAbstractSpinBox*>(ahora))) {
@@ -135,21 +127,13 @@ void ConvencionTeclado::focoCambiado(QWidget* antes, QWidget* ahora)
         entrada.value()(antes && pantalla_->isAncestorOf(antes) ? antes : nullptr);
 }
 
-void ConvencionTeclado::moverFoco(bool adelante)
-{
-    // The window moves the focus along its Tab order, past the sections of a date box, the
-    // lines of a multi-line box and the cells of a grid.
-    QKeyEvent tab(QEvent::KeyPress, adelante ? Qt::Key_Tab : Qt::Key_Backtab, adelante ? Qt::NoModifier : Qt::ShiftModifier);
-    QApplication::sendEvent(pantalla_->window(), &tab);
-}
-
 bool ConvencionTeclado::eventFilter(QObject* objeto, QEvent* evento)
 {
     const QEvent::Type tipo = evento->type();
     if (tipo != QEvent::KeyPress && tipo != QEvent::KeyRelease)
         return false;
     // The screen itself only while no control of it has the focus.
-    if (objeto == pantalla_ ? (foco_ != nullptr && foco_ != pantalla_) : objeto != foco_)
+    if (objeto == pantalla_ ? foco_ != nullptr : objeto != foco_)
         return false;
     QWidget* w = static_cast<QWidget*>(objeto);
     if (!pantalla_->isEnabled())
@@ -183,21 +167,11 @@ bool ConvencionTeclado::eventFilter(QObject* objeto, QEvent* evento)
     }
     if ((!enter && !esc) || modificadores != Qt::NoModifier)
         return false;
-    if (w == pantalla_) {
-        moverFoco(enter);
-        return true;
-    }
-    // Enter on a button presses it, once however long it is held; a check box or an option is
-    // ticked with Space, and Enter passes it by as it passes any field.
-    if (auto* boton = qobject_cast<QAbstractButton*>(w);
-        boton && enter && !qobject_cast<QCheckBox*>(w) && !qobject_cast<QRadioButton*>(w)) {
-        if (!e->isAutoRepeat())
-            boton->click();
-        return true;
-    }
+    // (Enter on a push button presses it in every window: kit/Entrada. A check box or an option is
+    // ticked with Space, and Enter passes it by as it passes any field.)
     // An open drop-down list takes its own keys.
     if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->view() && combo->view()->isVisible())
         return false;
-    moverFoco(enter);
+    MoverFoco(pantalla_, enter);
     return true;
 }

@@ -70,7 +70,6 @@ protected:
 private:
     explicit ConvencionTeclado(QWidget* pantalla);
     bool dentroDe(const QSet<QWidget*>& conjunto, QWidget* w) const;
-    void moverFoco(bool adelante);
     void focoCambiado(QWidget* antes, QWidget* ahora);
     QWidget* pantalla_;
     QPointer<QWidget> foco_;
