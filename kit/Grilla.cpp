@@ -209,8 +209,7 @@ void Grilla::asegurarActual()
         columna = primeraColumnaVisible();
     if (columna < 1)
         return;
-    if (!actual.isValid() || actual.row() != fila || actual.column() != columna ||
-        !selectionModel()->isSelected(actual)) {
+    if (!actual.isValid() || actual.column() != columna || !selectionModel()->isSelected(actual)) {
         setCurrentIndex(modelo_->index(fila, columna));
         if (isVisible())
             scrollTo(currentIndex());
