@@ -7,13 +7,15 @@
 //   0.1 s, and within 1/20 of the whole;
 // - paging ahead to page 100 right after the first page shows, and "Guardar PDF" of the whole,
 //   beside the whole report: each waits only for the pages it needs.
-// The rows are read by the press itself (they are part of what the operator waits for); reading
-// them is bench_antiguedad's subject. COBROS_BENCH_ESCALA=0.1 runs on a tenth of the company.
+// The rows are read by the press itself (they are part of what the operator waits for), a few
+// clients first and the rest in growing parts behind, as the screen reads them; reading them
+// whole is bench_antiguedad's subject. COBROS_BENCH_ESCALA=0.1 runs on a tenth of the company.
 #include "EmpresaGrande.h"
 #include "ReporteAntiguedad.h"
 
 #include "app/AppState.h"
 #include "data/DbGateway.h"
+#include "layouts/InformesCxC.h"
 #include "layouts/arRep_Antiguedad.h"
 #include "layouts/motor/Documento.h"
 #include "layouts/motor/Informe.h"
@@ -35,14 +37,25 @@ namespace {
 
 constexpr int Vueltas = 3;   // each figure is the best of this many runs
 
-QString Comando() { return ComandoAntiguedad(QStringLiteral("S")); }
+// The screen's choices of the report: type 1, every age and both balance kinds, in quetzales.
+InformesCxC::OpcionesAntiguedad Opciones()
+{
+    InformesCxC::OpcionesAntiguedad o;
+    o.corte = EmpresaGrande::Corte();
+    o.moneda = QStringLiteral("GTQ");
+    return o;
+}
 
-// The layout as the screen sets it up for its press: its rows read by its own data source.
+QString Comando() { return Opciones().comando(QStringLiteral("S")); }
+
+// The layout as the screen sets it up for its press: its rows read by its own data source, in
+// parts of a few clients as the screen reads them.
 std::shared_ptr<Informe> Reporte()
 {
     std::shared_ptr<Informe> inf = ReporteAntiguedad();
     inf->dcRepo.cadenaConexion = App().CadenaConexion;
     inf->dcRepo.comando = Comando();
+    inf->dcRepo.partes = Opciones().partes(App().CadenaConexion);
     return inf;
 }
 

@@ -114,6 +114,73 @@ QString OpcionesAntiguedad::comando(const QString& exporta) const
     return c;
 }
 
+std::function<QList<Motor::ParteDatos>()> OpcionesAntiguedad::partes(const QString& cadenaConexion) const
+{
+    if (tipo == 2)
+        return {};
+    const OpcionesAntiguedad o = *this;
+    return [o, cadenaConexion] {
+        return PartesPorCliente(cadenaConexion, o.clienteInicial, o.clienteFinal, QStringLiteral("CLIENTE"),
+                                [o](const QString& desde, const QString& hasta) {
+                                    OpcionesAntiguedad parte = o;
+                                    parte.clienteInicial = desde;
+                                    parte.clienteFinal = hasta;
+                                    return parte.comando(QStringLiteral("S"));
+                                });
+    };
+}
+
+QList<Motor::ParteDatos> PartesPorCliente(const QString& cadenaConexion, const QString& inicial, const QString& final_,
+                                          const QString& columna,
+                                          const std::function<QString(const QString&, const QString&)>& comando)
+{
+    // The first part's few clients show their page at once. The server reads a part of few
+    // clients through its index by client, which costs more a client than reading the whole
+    // ledger once: the parts grow threefold, and the one that would take a quarter of the
+    // clients or more takes all that are left, read in one pass.
+    constexpr int Primera = 20;
+    constexpr int Minimo = 4 * Primera;
+    const QString desde = inicial.trimmed().toUpper();
+    const QString hasta = final_.trimmed().toUpper();
+    const QSharedPointer<const TablaDatos> t =
+        DbGateway::Consultar(cadenaConexion, QStringLiteral("SELECT CODIGO FROM SISTEMA_ZEV.dbo.CLIENTES ORDER BY CODIGO"));
+    if (!t || t->columnas.isEmpty())
+        return {};
+    QStringList codigos;
+    codigos.reserve(t->filas.size());
+    for (const auto& fila : t->filas) {
+        const QString codigo = fila.value(0).toString();
+        if (codigo.isEmpty())
+            continue;
+        for (const QChar c : codigo)
+            if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))))
+                return {};
+        if ((desde.isEmpty() || codigo >= desde) && (hasta.isEmpty() || codigo <= hasta))
+            codigos << codigo;
+    }
+    std::sort(codigos.begin(), codigos.end());
+    codigos.erase(std::unique(codigos.begin(), codigos.end()), codigos.end());
+    if (codigos.size() < Minimo)
+        return {};
+    QList<Motor::ParteDatos> partes;
+    int tamano = Primera;
+    for (qsizetype i = 0; i < codigos.size();) {
+        const qsizetype siguiente = tamano * 4 >= codigos.size() ? codigos.size() : i + tamano;
+        const bool primera = partes.isEmpty();
+        const bool ultima = siguiente >= codigos.size();
+        Motor::ParteDatos p;
+        p.comando = comando(primera ? inicial : codigos[i], ultima ? final_ : codigos[siguiente]);
+        p.columna = columna;
+        p.desde = primera ? QString() : codigos[i];
+        p.hasta = ultima ? QString() : codigos[siguiente];
+        p.peso = int(siguiente - i);
+        partes << p;
+        i = siguiente;
+        tamano *= 3;
+    }
+    return partes;
+}
+
 QString OpcionesAntiguedad::textoOpciones() const
 {
     QString t = QStringLiteral("Opciones: ");
@@ -151,6 +218,7 @@ std::shared_ptr<Motor::Informe> InformeAntiguedad(const OpcionesAntiguedad& o, c
     std::shared_ptr<Motor::Informe> informe = porVendedor ? arRep_AntiguedadVendedor() : arRep_Antiguedad();
     informe->dcRepo.cadenaConexion = App().CadenaConexion;
     informe->dcRepo.comando = o.comando(QStringLiteral("S"));
+    informe->dcRepo.partes = o.partes(informe->dcRepo.cadenaConexion);
     informe->fijarTexto(QStringLiteral("Opciones"), o.textoOpciones());
     informe->fijarTexto(QStringLiteral("lTipo"), QStringLiteral("MONEDA: ") + o.textoMoneda);
     informe->fijarTexto(QStringLiteral("lRangos"),

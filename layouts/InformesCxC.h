@@ -18,9 +18,9 @@
 #include <QString>
 #include <memory>
 
-namespace Motor {
-class Informe;
-}
+#include "layouts/motor/Informe.h"
+
+#include <functional>
 
 namespace InformesCxC {
 
@@ -72,7 +72,23 @@ struct OpcionesAntiguedad {
     QString comando(const QString& exporta) const;
     // "Opciones: " and a tag for each box ticked.
     QString textoOpciones() const;
+    // The printed report read in parts of a few clients, so that its first page shows before the
+    // last client is read (see PartesPorCliente); none for the report grouped by salesperson,
+    // whose order is not the clients'.
+    std::function<QList<Motor::ParteDatos>()> partes(const QString& cadenaConexion) const;
 };
+
+// The parts of a report ordered by client code over the clients from `inicial` to `final_` (an
+// empty bound leaves that side open): a first part of few clients, then parts growing to the
+// rest. `comando` answers the report's command for a range of clients (both
+// included); each part keeps only the rows of its own clients (column `columna`), so that no
+// client comes twice where two parts meet. Answers no parts (the report read whole) for a range
+// of few clients, and when a client code holds anything but digits and capital letters, whose
+// order could differ between the server and the program. In a DbGateway operation on
+// `cadenaConexion`.
+QList<Motor::ParteDatos> PartesPorCliente(const QString& cadenaConexion, const QString& inicial, const QString& final_,
+                                          const QString& columna,
+                                          const std::function<QString(const QString&, const QString&)>& comando);
 
 // The items of the currency list (code right-aligned in five characters, "-", name), then every
 // currency; and the whole range of client codes (empty texts when there are no clients). In a

@@ -115,6 +115,8 @@ const QStringList& InstruccionesDelPrograma()
         // The suite's currencies, the range of client codes, the company's currencies.
         QStringLiteral("SELECT * FROM SISTEMA_ZEV.dbo.MONEDAS ORDER BY CODIGO"),
         QStringLiteral("SELECT MIN(CODIGO) INICIAL, MAX(CODIGO) FINAL FROM SISTEMA_ZEV.dbo.CLIENTES"),
+        // Every client code: where a long report by client splits its reading.
+        QStringLiteral("SELECT CODIGO FROM SISTEMA_ZEV.dbo.CLIENTES ORDER BY CODIGO"),
         QStringLiteral("Select IdMoneda, Descripcion From Monedas"),
     };
     return instrucciones;

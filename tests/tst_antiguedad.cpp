@@ -11,6 +11,7 @@
 #include "kit/Controles.h"
 #include "kit/Grilla.h"
 #include "kit/zConsultas.h"
+#include "layouts/InformesCxC.h"
 #include "layouts/arRep_Antiguedad.h"
 #include "layouts/arRep_ECta.h"
 #include "layouts/motor/Documento.h"
@@ -524,6 +525,98 @@ private slots:
         // The chart's captions and amounts are real text on the last page.
         for (const char* esperado : {"SALDOS POR ANTIGÜEDAD", "MONEDA: GTQ", "Vigente", "1–30", "31–60", "61–90", "91+", "220.00"})
             QVERIFY2(paginas.last().contains(QString::fromUtf8(esperado)), esperado);
+    }
+
+    // A report of many clients is read in parts, a few clients first and the rest behind: its
+    // pages are those of the report read whole, every client once (one the client list lacks
+    // too); a client code the server could order otherwise than the program reads it whole, and
+    // so does the report by salesperson.
+    void porPartes_data()
+    {
+        QTest::addColumn<QString>("codigoRaro");
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<bool>("enPartes");
+        QTest::newRow("por cliente") << QString() << 0 << true;
+        QTest::newRow("por vendedor") << QString() << 1 << false;
+        QTest::newRow("codigo con guion") << QStringLiteral("00100-B") << 0 << false;
+        QTest::newRow("codigo en minusculas") << QStringLiteral("00100b") << 0 << false;
+    }
+    void porPartes()
+    {
+        QFETCH(QString, codigoRaro);
+        QFETCH(int, tipo);
+        QFETCH(bool, enPartes);
+        QStringList clientes, documentos;
+        for (int n = 10; n < 160; ++n) {
+            const QString codigo = QStringLiteral("%1").arg(n, 5, 10, QLatin1Char('0'));
+            clientes << QStringLiteral("('%1', 'CLIENTE %1', 30, 1000, 'V0%2', 0, 0)").arg(codigo).arg(1 + n % 2);
+            documentos << QStringLiteral("('FA', %1, 'C', '%2', '2024-05-%3', '2024-06-%3', 'GTQ', %4, %4, 0, '2024-05-01 09:00:00')")
+                              .arg(100 + n)
+                              .arg(codigo)
+                              .arg(1 + n % 28, 2, 10, QLatin1Char('0'))
+                              .arg(n * 10 + 0.25);
+        }
+        if (!codigoRaro.isEmpty())
+            clientes << QStringLiteral("('%1', 'CODIGO RARO', 0, 0, NULL, 0, 0)").arg(codigoRaro);
+        // A client the client list lacks, between two of it.
+        documentos << QStringLiteral("('FA', 900, 'C', '00100A', '2024-05-02', '2024-05-02', 'GTQ', 12.5, 12.5, 0, '2024-05-02 09:00:00')");
+        srv->sistema(QStringLiteral("INSERT INTO CLIENTES (CODIGO, NOMBRE, DIAS, LIMITE, IDVENDEDOR, JURIDICO, INTERNO) VALUES ") +
+                     clientes.join(QLatin1Char(',')));
+        srv->empresa(QStringLiteral("INSERT INTO CXC_DOCUMENTOS (CXC_Transaccion, Numero, Tipo, IdCliente, Fecha, Vence, IdMoneda, Valor, "
+                                    "Saldo, Postfechado, FechaCrea) VALUES ") +
+                     documentos.join(QLatin1Char(',')));
+
+        frmRep_Antiguedad* f = abrirAlCorte();
+        elegir(f->TipoReporte, tipo);
+        srv->limpiarComandos();
+        QTest::mouseClick(f->cImprimir, Qt::LeftButton);
+        Motor::VistaPrevia* vista = vistaTerminada();
+        QVERIFY(vista);
+        const Motor::Documento& doc = vista->documento();
+        QStringList lecturas;
+        for (const QString& c : srv->comandos())
+            if (c.startsWith(QLatin1String("EXEC zevAntiguedad")))
+                lecturas << c;
+        QVERIFY(!lecturas.isEmpty());
+        if (enPartes) {
+            QVERIFY2(lecturas.size() > 1, qPrintable(lecturas.join(QLatin1Char('\n'))));
+            QVERIFY(srv->comandos().contains(QStringLiteral("SELECT CODIGO FROM SISTEMA_ZEV.dbo.CLIENTES ORDER BY CODIGO")));
+            // The first part: the screen's first client to a few clients on.
+            QVERIFY2(lecturas[0].contains(QLatin1String("@CLIENTE_INICIAL='00001',@CLIENTE_FINAL='00028'")), qPrintable(lecturas[0]));
+        } else {
+            QCOMPARE(lecturas.size(), 1);
+        }
+
+        // The same report read whole.
+        InformesCxC::OpcionesAntiguedad o;
+        o.corte = Corte;
+        o.clienteInicial = f->cInicial->text();
+        o.clienteFinal = f->cFinal->text();
+        o.moneda = QStringLiteral("GTQ");
+        o.textoMoneda = f->tMoneda->currentText();
+        o.tipo = tipo + 1;
+        InformesCxC::Encabezado e;
+        e.empresa = App().NombreEmpresa;
+        e.usuario = App().UsuarioActual;
+        e.ahora = QDateTime::currentDateTime();
+        std::shared_ptr<Motor::Informe> entero = InformesCxC::InformeAntiguedad(o, e);
+        entero->dcRepo.partes = {};
+        const Motor::Documento todo = Motor::Generar(entero);
+        // Page for page the same, but for the time of the run in the page footers.
+        const auto sinPie = [&](const Motor::Documento& d, int p) {
+            QStringList t;
+            for (const Motor::ItemPagina& it : d.paginas[p].items)
+                if (it.banda != entero->piePagina.nombre && it.tipo == Motor::ItemPagina::Tipo::Texto)
+                    t << it.nombre + QLatin1Char('=') + d.textoDe(it, p);
+            return t;
+        };
+        QCOMPARE(doc.paginas.size(), todo.paginas.size());
+        for (int p = 0; p < todo.paginas.size(); ++p)
+            QCOMPARE(sinPie(doc, p), sinPie(todo, p));
+        const QStringList enInforme = Textos(doc, QStringLiteral("CLIENTE"));
+        QVERIFY(enInforme.contains(QStringLiteral("00100A")));
+        QCOMPARE(enInforme.count(QStringLiteral("00100A")), 1);
+        QCOMPARE(enInforme.count(QStringLiteral("00027")), 1);
     }
 
     // By salesperson: the salesperson's group and totals, "POST FECHADOS", and the server's date

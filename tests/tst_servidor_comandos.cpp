@@ -370,6 +370,8 @@ private slots:
                                                << "select * from sis.monedas order by codigo" << "CODIGO,MONEDA,SIMBOLO/2/GTQ";
         QTest::newRow("rango de clientes") << "SELECT MIN(CODIGO) INICIAL, MAX(CODIGO) FINAL FROM SISTEMA_ZEV.dbo.CLIENTES"
                                            << "SELECT MIN(CODIGO) INICIAL, MAX(CODIGO) FINAL FROM sis.CLIENTES" << "INICIAL,FINAL/1/00001";
+        QTest::newRow("codigos de clientes") << "SELECT CODIGO FROM SISTEMA_ZEV.dbo.CLIENTES ORDER BY CODIGO"
+                                             << "SELECT CODIGO FROM sis.CLIENTES ORDER BY CODIGO" << "CODIGO/2/00001";
         QTest::newRow("monedas de la empresa") << "Select IdMoneda, Descripcion From Monedas" << "Select IdMoneda, Descripcion From Monedas"
                                                << "IdMoneda,Descripcion/2/GTQ";
     }
@@ -457,7 +459,7 @@ private slots:
         for (const auto& fila : s.consulta(QStringLiteral("SELECT Clave FROM sis.Usuarios")).filas)
             claves << fila[0].toString();
         QCOMPARE(claves.size(), 3);
-        QCOMPARE(servidor::InstruccionesDelPrograma().size(), 11);
+        QCOMPARE(servidor::InstruccionesDelPrograma().size(), 12);
         for (const QString& forma : servidor::InstruccionesDelPrograma()) {
             const QString texto = QString(forma).replace(QLatin1Char('?'), QStringLiteral("'sys'"));
             servidor::Tabla t;

@@ -128,6 +128,12 @@ private:
 struct Corrida::Estado {
     std::shared_ptr<Informe> informe;
     QSharedPointer<const TablaDatos> tabla;
+    // A source read in parts: the rows read so far (the same table as `tabla`), the parts still
+    // to read, and the share of the whole read.
+    QSharedPointer<TablaDatos> leidas;
+    QList<ParteDatos> pendientes;
+    int pesoLeido = 0;
+    int pesoTotal = 0;
     Documento doc;
     bool iniciada = false;
     bool terminada = false;
@@ -466,7 +472,19 @@ void Corrida::iniciar()
     if (e_->iniciada)
         return;
     Informe& inf = *e_->informe;
-    e_->tabla = ObtenerFilas(inf.dcRepo);
+    if (!inf.dcRepo.tabla && inf.dcRepo.partes)
+        e_->pendientes = inf.dcRepo.partes();
+    if (e_->pendientes.isEmpty()) {
+        e_->tabla = ObtenerFilas(inf.dcRepo);
+    } else {
+        for (const ParteDatos& p : std::as_const(e_->pendientes))
+            e_->pesoTotal += std::max(1, p.peso);
+        e_->leidas = QSharedPointer<TablaDatos>::create();
+        e_->tabla = e_->leidas;
+        // Up to the first part that brings rows: the columns and the first page come with it.
+        while (e_->leidas->filas.isEmpty() && !e_->pendientes.isEmpty())
+            leerParte();
+    }
     if (!e_->tabla)
         e_->tabla = QSharedPointer<const TablaDatos>::create();
     e_->iniciada = true;
@@ -488,12 +506,37 @@ bool Corrida::avanzar(int filas)
         iniciar();
     if (e_->terminada)
         return false;
+    // The next part is read when the rows before it are laid out.
+    if (e_->fila >= e_->total && !e_->pendientes.isEmpty())
+        leerParte();
     const int hasta = std::min(e_->total, e_->fila + std::max(1, filas));
     for (; e_->fila < hasta; ++e_->fila)
         e_->procesarFila(e_->fila);
-    if (e_->fila >= e_->total)
+    if (e_->fila >= e_->total && e_->pendientes.isEmpty())
         e_->terminar(false);
     return !e_->terminada;
+}
+
+void Corrida::leerParte()
+{
+    const ParteDatos parte = e_->pendientes.takeFirst();
+    try {
+        LeerParte(e_->informe->dcRepo.cadenaConexion, parte, *e_->leidas);
+    } catch (...) {
+        // Read again on the next try.
+        e_->pendientes.prepend(parte);
+        throw;
+    }
+    e_->pesoLeido += std::max(1, parte.peso);
+    e_->total = int(e_->leidas->filas.size());
+}
+
+void Corrida::leerTodo()
+{
+    if (!e_->iniciada)
+        iniciar();
+    while (!e_->pendientes.isEmpty())
+        leerParte();
 }
 
 void Corrida::completar()
@@ -510,7 +553,13 @@ void Corrida::cancelar()
 
 bool Corrida::terminada() const { return e_->terminada; }
 int Corrida::filasHechas() const { return e_->fila; }
-int Corrida::filasTotales() const { return e_->total; }
+int Corrida::filasTotales() const
+{
+    if (e_->pendientes.isEmpty() || e_->pesoLeido == 0)
+        return e_->total;
+    // Rows still to be read: as many per share as those read so far.
+    return std::max(e_->total + 1, int(qint64(e_->total) * e_->pesoTotal / e_->pesoLeido));
+}
 
 int Corrida::paginasListas() const
 {

@@ -72,8 +72,13 @@ public:
     // Stops the run: the pages laid out so far stay, numbered against their own count.
     void cancelar();
 
+    // Reads every part of a source read in parts that is still to come (the rows for a workbook
+    // of the whole report); ErrorBD when a part's command fails.
+    void leerTodo();
+
     bool terminada() const;
     int filasHechas() const;
+    // The rows of the report: while a source read in parts is still being read, an estimate.
     int filasTotales() const;
     // Pages whose layout is finished (the last one is still open during a run).
     int paginasListas() const;
@@ -85,6 +90,8 @@ public:
     QSharedPointer<const TablaDatos> datos() const;
 
 private:
+    void leerParte();
+
     struct Estado;
     std::unique_ptr<Estado> e_;
 };

@@ -142,16 +142,40 @@ struct Grupo {
     Banda pie;
 };
 
+// One part of a source read in parts: its command, and the range of keys of one column its rows
+// are taken from (a key is the value trimmed and in capitals; from `desde` included to `hasta`
+// excluded, an empty bound leaving that side open), so that parts whose commands overlap at their
+// ends give each row once. `peso` is its share of the whole (the clients it covers, say), for
+// estimating the rows still to come.
+struct ParteDatos {
+    QString comando;
+    QString columna;
+    QString desde;
+    QString hasta;
+    int peso = 1;
+};
+
 // Where the rows come from: a connection text and a command text, run on a connection of its own
 // when the report starts; or a table given directly.
+//
+// A long report may be read in parts (`partes`, asked once when the run starts; an empty answer
+// reads `comando` whole): the rows of the parts one after the other are the rows of `comando`,
+// and the run reads each part when it has laid out the rows before it, so that the first page is
+// shown after the first part has been read, not the whole.
 struct OrigenDatos {
     QString cadenaConexion;
     QString comando;
     QSharedPointer<const TablaDatos> tabla;
+    std::function<QList<ParteDatos>()> partes;
 };
 
-// The rows of a data source: its table, or the result of its command (ErrorBD on failure).
+// The rows of a data source: its table, or the result of its command (ErrorBD on failure); a
+// source read in parts is read whole, part after part.
 QSharedPointer<const TablaDatos> ObtenerFilas(const OrigenDatos& origen);
+
+// Reads one part of a source into `tabla`: its rows within the part's range of keys are appended
+// (the columns are taken from the first part that brings any). ErrorBD when its command fails.
+void LeerParte(const QString& cadenaConexion, const ParteDatos& parte, TablaDatos& tabla);
 
 // One column of the workbook a report offers: the result column, the header written above it
 // and its format in the program's language ("##,##0.00", "dd-MMM-yyyy"; empty: as it comes).

@@ -282,13 +282,31 @@ void VistaPrevia::avanzar()
     const bool primera = corrida_->paginasListas() == 0;
     bool sigue = true;
     while (sigue && reloj.elapsed() < 40 && !(primera && corrida_->paginasListas() > 0))
-        sigue = corrida_->avanzar(primera ? 10 : 100);
+        sigue = avanzarCorrida(primera ? 10 : 100);
     actualizar();
     if (sigue) {
         avanzando_ = true;
         QTimer::singleShot(0, this, &VistaPrevia::avanzar);
     } else {
         emit terminada();
+    }
+}
+
+bool VistaPrevia::avanzarCorrida(int filas)
+{
+    try {
+        return corrida_->avanzar(filas);
+    } catch (const ErrorBD& e) {
+        // A part of the rows could not be read: the pages laid out so far stay, as when the
+        // run is cancelled.
+        corrida_->cancelar();
+        const bool espera = QApplication::overrideCursor() != nullptr;
+        if (espera)
+            QApplication::restoreOverrideCursor();
+        MensajeError(e.texto());
+        if (espera)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        return false;
     }
 }
 
@@ -312,7 +330,7 @@ void VistaPrevia::prepararHasta(int pagina)
     QElapsedTimer reloj;
     reloj.start();
     while (!lista()) {
-        corrida_->avanzar(pagina >= 0 ? 20 : 500);
+        avanzarCorrida(pagina >= 0 ? 20 : 500);
         if (reloj.elapsed() >= 100) {
             mostrarAvance(QStringLiteral("Preparando el informe: %1 de %2 filas").arg(corrida_->filasHechas()).arg(corrida_->filasTotales()),
                           corrida_->filasHechas(), corrida_->filasTotales());
@@ -468,6 +486,15 @@ void VistaPrevia::guardarLibro()
     if (ruta.isEmpty())
         return;
     // Every row of the report, also those of a run cancelled before laying them all out.
+    try {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        corrida_->leerTodo();
+        QApplication::restoreOverrideCursor();
+    } catch (const ErrorBD& e) {
+        QApplication::restoreOverrideCursor();
+        MensajeError(e.texto());
+        return;
+    }
     const QSharedPointer<const TablaDatos> datos = corrida_->datos();
     QString error;
     if (!EscribirLibro(ruta, TablaDeLibro(libro, datos ? *datos : TablaDatos{}), &error)) {

@@ -88,6 +88,8 @@ private:
     // takes a while.
     void prepararHasta(int pagina);
     void mostrarAvance(const QString& texto, int valor, int maximo);
+    // Lays out more rows; a part of the rows that cannot be read stops the run with its message.
+    bool avanzarCorrida(int filas);
 
     std::unique_ptr<Corrida> corrida_;
     int pagina_ = 0;
