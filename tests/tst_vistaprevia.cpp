@@ -4,6 +4,7 @@
 // as PDF with its progress on the screen.
 #include "DialogosPrueba.h"
 #include "Pruebas.h"
+#include "ServidorPrueba.h"
 #include "layouts/motor/Documento.h"
 #include "layouts/motor/Pintor.h"
 #include "layouts/vista/VistaPrevia.h"
@@ -158,6 +159,34 @@ private slots:
         QCOMPARE(vista->paginaActual(), paginas - 1);
         QCOMPARE(vista->findChild<QLabel*>("lPaginas")->text(), QStringLiteral("de %1").arg(paginas));
         QCOMPARE(vista->documento().items(0, "Pagina")[0].texto, QStringLiteral("PAGINA: 1 DE: %1").arg(paginas));
+    }
+
+    // A report read in parts whose second part the server refuses: the pages of the first stay,
+    // the run stops as when cancelled, and the server's text is shown.
+    void parteQueFalla()
+    {
+        DialogosPrueba dialogos;
+        ServidorPrueba srv;
+        srv.sistema(QStringLiteral("INSERT INTO MONEDAS (CODIGO, MONEDA) VALUES ('GTQ', 'Quetzales'), ('USD', 'Dolares')"));
+        auto inf = Apaisado({});
+        inf->dcRepo.tabla.reset();
+        inf->dcRepo.cadenaConexion = DbGateway::CadenaEmpresa(srv.servidor());
+        inf->dcRepo.partes = [] {
+            ParteDatos primera;
+            primera.comando = QStringLiteral("SELECT * FROM SISTEMA_ZEV.dbo.MONEDAS ORDER BY CODIGO");
+            ParteDatos segunda;
+            segunda.comando = QStringLiteral("SELECT * FROM Usuarios");
+            return QList<ParteDatos>{primera, segunda};
+        };
+        inf->detalle.campo(QStringLiteral("CODIGO"), QRectF(0, 0, 100, 12));
+        QPointer<VistaPrevia> vista = MostrarInforme(inf);
+        QVERIFY(vista);
+        QTRY_VERIFY(vista->corrida().terminada());
+        QCOMPARE(dialogos.ultimoTitulo(), QStringLiteral("Error"));
+        QVERIFY2(dialogos.llamadas.last().texto.contains(QStringLiteral("Instrucción no admitida")), qPrintable(dialogos.llamadas.last().texto));
+        QVERIFY(vista->documento().cancelado);
+        QCOMPARE(vista->documento().items(0, QStringLiteral("CODIGO")).size(), 2);
+        QVERIFY(vista->isVisible());
     }
 
     // "Guardar PDF" while the run goes on: the rest is laid out, then every page written, the
