@@ -10,12 +10,16 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFont>
+#include <QHash>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QVector>
 #include <xlsxwriter.h>
 
-// Every item of the pages painted straight into a PDF; drawing items by their own routine.
+// Every item of the pages painted straight into a PDF, texts in their own size and weight (not
+// aligned nor wrapped: where the engine measures, the baseline does not); drawing items by their
+// own routine.
 inline void PintarDirecto(const Motor::Documento& d, const QString& ruta)
 {
     using Motor::ItemPagina;
@@ -25,7 +29,9 @@ inline void PintarDirecto(const Motor::Documento& d, const QString& ruta)
     QPainter p(&pdf);
     const qreal k = pdf.resolution() / 72.0;
     p.scale(k, k);
-    p.setFont(Motor::FuenteInforme(&pdf, 7));
+    // Each text in its size and weight, as the page shows it: the same fonts go into the file.
+    QHash<qint64, QFont> fuentes;
+    qint64 actual = -1;
     for (int i = 0; i < d.paginas.size(); ++i) {
         if (i > 0)
             pdf.newPage();
@@ -40,8 +46,17 @@ inline void PintarDirecto(const Motor::Documento& d, const QString& ruta)
                 p.save();
                 d.dibujos[it.dibujo](p, it.caja);
                 p.restore();
-            } else
+            } else {
+                const qint64 clave = qint64(it.tamano * 100) * 2 + (it.negrita ? 1 : 0);
+                if (clave != actual) {
+                    auto f = fuentes.find(clave);
+                    if (f == fuentes.end())
+                        f = fuentes.insert(clave, Motor::FuenteInforme(&pdf, it.tamano, it.negrita));
+                    p.setFont(*f);
+                    actual = clave;
+                }
                 p.drawText(it.caja.bottomLeft() - QPointF(0, 2), it.texto);
+            }
         }
     }
 }
