@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QTextStream>
 #include <QUrl>
 #include <cstring>
@@ -416,6 +417,9 @@ int CorrerInformes(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication aplicacion(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("cobros-sql"));
+    // The months of the dates in Spanish, as the program prints them, whatever the machine's
+    // language.
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Guatemala));
     QTextStream salida(stdout);
     QTextStream errores(stderr);
 

@@ -104,6 +104,8 @@ class TstInformesLinea : public QObject {
 private slots:
     void initTestCase()
     {
+        // The screens' side in the program's language, as cobros-sql prints in it.
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Guatemala));
         QVERIFY(dir.isValid());
         srv = std::make_unique<ServidorPrueba>(ServidorPrueba::Contenido::Demo);
     }
@@ -356,7 +358,11 @@ private slots:
         f->IdCliente->setText(primero.left(5));
         f->tCliente->setText(QStringLiteral("X"));
         QTest::mouseClick(f->cImprimir, Qt::LeftButton);
-        QCOMPARE(TextoPdf(carpeta.filePath(primero)), PdfDeVista(QStringLiteral("lote-pantalla.pdf")));
+        const QString texto = TextoPdf(carpeta.filePath(primero));
+        QCOMPARE(texto, PdfDeVista(QStringLiteral("lote-pantalla.pdf")));
+        // Its dates in Spanish whatever the language cobros-sql was started in.
+        const QString mes = QLocale(QLocale::Spanish, QLocale::Guatemala).monthName(hasta.month(), QLocale::ShortFormat).remove(QLatin1Char('.'));
+        QVERIFY2(texto.contains(mes, Qt::CaseInsensitive), qPrintable(mes));
         // Those left out owe nothing in the currency at the last date.
         for (const QString& l : lineas.mid(1, 8))
             if (l.endsWith(QLatin1String("OMITIDO")))
