@@ -289,12 +289,15 @@ Tabla Registro::llamar(Sesion& sesion, const Comando& comando) const
         return r;
 
     for (const auto& trabajo : std::as_const(r.trasConfirmar)) {
-        // The command is stored already: what follows only keeps a derived value up to date,
-        // and its failure is made good by the next command that derives it again.
+        // The command is stored already: what follows only keeps a derived value up to date. A
+        // write that lost to another workstation's runs again, as any write does; a failure
+        // beyond that is made good by the next command that derives the value again.
         try {
-            Transaccion otra(sesion, true);
-            trabajo(sesion);
-            otra.confirmar();
+            EnTransaccion(sesion, true, [&](Transaccion& otra) {
+                trabajo(sesion);
+                otra.confirmar();
+                return Tabla{};
+            });
         } catch (const ErrorServidor&) {
         }
     }
