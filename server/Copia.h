@@ -15,4 +15,8 @@ namespace servidor {
 // database as it was. Failures are ErrorServidor.
 void CopiarEmpresa(const QString& origen, const QString& destino, const std::function<void(const QString&)>& aviso);
 
+// An ErrorServidor unless the PostgreSQL database holds no table and neither catalog: a company
+// is only copied into a new database.
+void ComprobarBaseVacia(const QString& uri);
+
 } // namespace servidor
