@@ -24,6 +24,7 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QTest>
+#include <csignal>
 #include <sqlite3.h>
 
 namespace {
@@ -337,6 +338,159 @@ private slots:
             QVERIFY(!QFileInfo::exists(nueva));
             QCOMPARE(Entradas(destino.ubicacion()), QStringList());
         }
+    }
+
+    // A backup taken while another process stores receipts and applies them without a pause: the
+    // restored company is whole (SQLite's own check, the ledger's rules), holds every receipt
+    // stored before the backup began, and holds the writer's work up to one moment: a run of
+    // receipts without a gap, each with its cash, each but the last with its application.
+    void mientrasOtroGraba()
+    {
+        UbicacionPrueba empresa(UbicacionPrueba::Contenido::Demo);
+        servidor::Sesion s(empresa.ubicacion(), Catalogo::Empresa);
+        s.script(QStringLiteral("INSERT INTO sis.CXC_TRANSACCIONES (CODIGO, DESCRIPCION, Tipo, TipoCorrelativo, Correlativo, IdMoneda, TIPO2, FORMA) "
+                                "VALUES ('RM', 'RECIBOS MANUALES', 'A', 'M', 0, 'GTQ', 'R', 2); "
+                                "INSERT INTO sis.CXC_TRANSACCIONES_USUARIOS (CODIGO, USUARIO) VALUES ('RM', 'cajero')"));
+        const auto factura = s.consulta(QStringLiteral("SELECT CXC_Transaccion, Numero, IdCliente, Saldo FROM emp.CXC_DOCUMENTOS WHERE Tipo = 'C' "
+                                                       "AND IdMoneda = 'GTQ' AND Estado = 'A' ORDER BY Saldo DESC LIMIT 1"))
+                                 .filas.value(0);
+        const int recibos = 20000;
+        QVERIFY(factura.value(3).toDouble() >= recibos / 100.0);
+        QStringList comandos;
+        for (int n = 1; n <= recibos; ++n) {
+            comandos << QStringLiteral("Exec zevSetCobrosRecibos @Opcion='01',@Numero=%1,@Cxc_transaccion='RM',@Fecha='2026-12-01',"
+                                       "@IdCliente='%2',@IdMoneda='GTQ',@Valor=10,@IdUsuario='cajero',@Concepto='1',@Descripcion='',"
+                                       "@IdBancoCuenta=0,@BoletaString='',@Boleta=0,@Efectivo=10,@TasaConta=1,@Cheques=0,@FechaBoleta=NULL,"
+                                       "@NuevaBoleta='N',@IgnoraBoleta='N'")
+                            .arg(n)
+                            .arg(factura[2].toString())
+                     << QStringLiteral("Exec zevSetCobrosRecibos @Opcion='02',@Cxc_transaccion='RM',@Numero=%1,@IdMoneda='GTQ',@MonTran='GTQ',"
+                                       "@Valor=10,@Tasa=1,@Total=10")
+                            .arg(n)
+                     << QStringLiteral("Exec zevSetCobrosRecibos @Opcion='04',@Cxc_Transaccion='RM',@Numero=%1,@IdCliente='%2',@CCAbo='%3',"
+                                       "@NumAbo=%4,@Valor=0.01")
+                            .arg(n)
+                            .arg(factura[2].toString(), factura[0].toString(), factura[1].toString());
+        }
+        QProcess escritor;
+        escritor.start(Herramienta(), empresa.argumentos());
+        QVERIFY(escritor.waitForStarted());
+        escritor.write((comandos.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+        escritor.closeWriteChannel();
+        // The answers so far that stored: an "Error" header over an empty value (the line done).
+        QByteArray salida;
+        const auto respuestas = [&] {
+            salida += escritor.readAllStandardOutput();
+            int n = 0;
+            const QList<QByteArray> lineas = salida.split('\n');
+            for (qsizetype i = 0; i + 1 < lineas.size(); ++i)
+                if (lineas[i].split('\t').value(0) == "Error" && lineas[i + 1].split('\t').value(0).isEmpty() && i + 2 < lineas.size())
+                    ++n;
+            return n;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(respuestas() >= 60, 60000);
+        const int antes = respuestas();
+        const int guardados = (antes + 2) / 3;   // receipts whose '01' was answered
+
+        QProcess respaldo;
+        const QString archivo = trabajo.filePath(QStringLiteral("en-marcha.tar"));
+        respaldo.start(Herramienta(), empresa.argumentos() << QStringLiteral("--backup") << archivo);
+        QVERIFY(respaldo.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT((respuestas(), respaldo.state() == QProcess::NotRunning), 60000);
+        QVERIFY2(respaldo.exitCode() == 0, respaldo.readAllStandardError().constData());
+        QVERIFY2(escritor.state() == QProcess::Running,
+                 qPrintable(QStringLiteral("the writer ended before the backup did: it proves nothing (%1 answers; %2)")
+                                .arg(respuestas())
+                                .arg(QString::fromUtf8(escritor.readAllStandardError()))));
+        escritor.kill();
+        QVERIFY(escritor.waitForFinished(30000));
+        QCOMPARE(QString::fromUtf8(escritor.readAllStandardError()), QString());
+
+        UbicacionPrueba destino;
+        const Salida r = CobrosSql(QStringList{QStringLiteral("--restore"), archivo} + destino.argumentos());
+        QCOMPARE(r.errores, QString());
+        QCOMPARE(r.codigo, 0);
+        if (!UbicacionPrueba::EnPostgres())
+            QCOMPARE(Integridad(destino.ubicacion()), QStringList({QStringLiteral("ok"), QStringLiteral("ok")}));
+        servidor::Sesion copia(destino.ubicacion(), Catalogo::Empresa);
+        QCOMPARE(servidor::DescuadresDelLibro(copia), QStringList());
+        const auto f = copia.consulta(QStringLiteral("SELECT COUNT(*), IFNULL(MAX(Numero), 0) FROM emp.CXC_DOCUMENTOS WHERE CXC_Transaccion = 'RM'")).filas.value(0);
+        const qint64 copiados = f.value(0).toLongLong();
+        QVERIFY2(copiados >= guardados, qPrintable(QStringLiteral("%1 of the %2 stored before").arg(copiados).arg(guardados)));
+        QCOMPARE(f.value(1).toLongLong(), copiados);
+        QCOMPARE(copia.valor(QStringLiteral("SELECT COUNT(*) FROM emp.RECIBOS WHERE CXC_Transaccion = 'RM'")).toLongLong(), copiados);
+        const qint64 efectivo = copia.valor(QStringLiteral("SELECT COUNT(*) FROM emp.RECIBOS_EFECTIVO WHERE CXC_Transaccion = 'RM'")).toLongLong();
+        const qint64 aplicados = copia.valor(QStringLiteral("SELECT COUNT(*) FROM emp.CXC_ABONOS WHERE CXC_Transaccion = 'RM'")).toLongLong();
+        QVERIFY(efectivo == copiados || efectivo == copiados - 1);
+        QVERIFY(aplicados == efectivo || aplicados == efectivo - 1);
+        QVERIFY(aplicados >= copiados - 1);
+        // The writer went on after the moment the backup holds.
+        QVERIFY(s.valor(QStringLiteral("SELECT COUNT(*) FROM emp.CXC_DOCUMENTOS WHERE CXC_Transaccion = 'RM'")).toLongLong() > copiados);
+    }
+
+    // A backup killed at any moment leaves the archive it was replacing as it was, and no file that
+    // could pass for a finished archive.
+    void interrumpido()
+    {
+        UbicacionPrueba empresa(UbicacionPrueba::Contenido::Demo);
+        QTemporaryDir carpeta(QDir::temp().filePath(QStringLiteral("cobros-interrumpido-XXXXXX")));
+        const QString archivo = carpeta.filePath(QStringLiteral("empresa.tar"));
+        const Salida primero = CobrosSql(empresa.argumentos() << QStringLiteral("--backup") << archivo);
+        QCOMPARE(primero.codigo, 0);
+        QFile original(archivo);
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        QByteArray suma = QCryptographicHash::hash(original.readAll(), QCryptographicHash::Sha256);
+        original.close();
+        QRandomGenerator azar(20261213);
+        int terminados = 0;
+        for (int vuelta = 0; vuelta < 16; ++vuelta) {
+            QProcess p;
+            p.start(Herramienta(), empresa.argumentos() << QStringLiteral("--backup") << archivo);
+            QVERIFY(p.waitForStarted());
+            // Killed after a few of its lines, and a little more: a different moment each time.
+            const int lineas = int(azar.bounded(9));
+            QByteArray salida;
+            QTRY_VERIFY_WITH_TIMEOUT((salida += p.readAllStandardOutput(), salida.count('\n') >= lineas || p.state() == QProcess::NotRunning), 60000);
+            QElapsedTimer reloj;
+            reloj.start();
+            const qint64 mas = azar.bounded(20000);
+            while (reloj.nsecsElapsed() / 1000 < mas)
+                ;
+            if (p.state() == QProcess::Running && p.processId() > 0) {
+                ::kill(pid_t(p.processId()), SIGKILL);
+                QVERIFY(p.waitForFinished(30000));
+            }
+            if (p.exitStatus() == QProcess::NormalExit)
+                ++terminados;
+            // The archive's name holds a whole archive: the one replaced, or the new one if it was done.
+            const QList<servidor::MiembroTar> miembros = servidor::MiembrosTar(archivo, archivo);
+            QCOMPARE(miembros.size(), 4);
+            QFile f(archivo);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QByteArray ahora = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+            if (ahora != suma) {
+                // Replaced, whole: the new one restores.
+                UbicacionPrueba destino;
+                const Salida r = CobrosSql(QStringList{QStringLiteral("--restore"), archivo} + destino.argumentos());
+                QCOMPARE(r.errores, QString());
+                suma = ahora;
+            }
+        }
+        QVERIFY2(terminados < 16, "every backup ended before it was killed");
+        // Whatever else was left is temporary, and none of it restores.
+        for (const QFileInfo& i : QDir(carpeta.path()).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            if (i.fileName() == QLatin1String("empresa.tar"))
+                continue;
+            QVERIFY2(i.fileName().startsWith(QLatin1String("empresa.tar.tmp-")), qPrintable(i.fileName()));
+            if (i.isFile()) {
+                const Salida r = CobrosSql({QStringLiteral("--restore"), i.filePath(), QStringLiteral("--data"), carpeta.filePath(QStringLiteral("nunca"))});
+                QCOMPARE(r.codigo, 1);
+            }
+        }
+        UbicacionPrueba destino;
+        const Salida r = CobrosSql(QStringList{QStringLiteral("--restore"), archivo} + destino.argumentos());
+        QCOMPARE(r.errores, QString());
+        QCOMPARE(r.codigo, 0);
     }
 
     // A place that holds a company is never restored over: refused, and it keeps what it had.
