@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QIODevice>
 #include <cstring>
+#include <openssl/evp.h>
 
 namespace servidor {
 
@@ -32,6 +33,31 @@ unsigned Suma(const char* cabecera)
 }
 
 } // namespace
+
+SumaSha256::SumaSha256() : ctx_(EVP_MD_CTX_new())
+{
+    if (!ctx_ || EVP_DigestInit_ex(static_cast<EVP_MD_CTX*>(ctx_), EVP_sha256(), nullptr) != 1)
+        throw ErrorServidor(QStringLiteral("No se pudo calcular la suma SHA-256"));
+}
+
+SumaSha256::~SumaSha256() { EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(ctx_)); }
+
+void SumaSha256::agregar(const char* datos, qint64 n) { EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(ctx_), datos, size_t(n)); }
+
+QByteArray SumaSha256::hex()
+{
+    unsigned char suma[EVP_MAX_MD_SIZE];
+    unsigned int largo = 0;
+    EVP_DigestFinal_ex(static_cast<EVP_MD_CTX*>(ctx_), suma, &largo);
+    return QByteArray(reinterpret_cast<const char*>(suma), int(largo)).toHex();
+}
+
+QByteArray SumaSha256::De(const QByteArray& datos)
+{
+    SumaSha256 s;
+    s.agregar(datos.constData(), datos.size());
+    return s.hex();
+}
 
 void EscritorTar::escribir(const char* datos, qint64 n)
 {
@@ -85,21 +111,21 @@ QByteArray EscritorTar::agregarArchivo(const QString& nombre, const QString& rut
         throw ErrorServidor(QStringLiteral("No se pudo leer %1: %2").arg(ruta, f.errorString()));
     const qint64 tamano = f.size();
     cabecera(nombre, tamano);
-    QCryptographicHash suma(QCryptographicHash::Sha256);
+    SumaSha256 suma;
     QByteArray trozo(1 << 20, Qt::Uninitialized);
     qint64 hecho = 0;
     while (hecho < tamano) {
         const qint64 n = f.read(trozo.data(), qMin<qint64>(trozo.size(), tamano - hecho));
         if (n <= 0)
             throw ErrorServidor(QStringLiteral("No se pudo leer %1: %2").arg(ruta, f.errorString()));
-        suma.addData(QByteArrayView(trozo.constData(), n));
+        suma.agregar(trozo.constData(), n);
         escribir(trozo.constData(), n);
         hecho += n;
         if (avance)
             avance(hecho);
     }
     relleno(tamano);
-    return suma.result().toHex();
+    return suma.hex();
 }
 
 void EscritorTar::terminar()

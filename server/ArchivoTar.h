@@ -4,7 +4,6 @@
 // cut archive is told apart from a whole one.
 
 #include <QByteArray>
-#include <QCryptographicHash>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -12,6 +11,23 @@
 class QIODevice;
 
 namespace servidor {
+
+// SHA-256 of a stream, through OpenSSL (the processor's own instructions where it has them: a
+// backup's parts are hashed as fast as the disk gives them).
+class SumaSha256 {
+public:
+    SumaSha256();
+    ~SumaSha256();
+    SumaSha256(const SumaSha256&) = delete;
+    SumaSha256& operator=(const SumaSha256&) = delete;
+    void agregar(const char* datos, qint64 n);
+    // The sum in hexadecimal, lower case.
+    QByteArray hex();
+    static QByteArray De(const QByteArray& datos);
+
+private:
+    void* ctx_;
+};
 
 class EscritorTar {
 public:

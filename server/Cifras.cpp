@@ -72,11 +72,13 @@ QJsonObject CifrasEmpresa::json() const
                                       {QStringLiteral("documentos"), t.documentos},
                                       {QStringLiteral("valor"), TextoCentavos(t.valor)},
                                       {QStringLiteral("saldo"), TextoCentavos(t.saldo)}});
-    return QJsonObject{{QStringLiteral("filas"), tablas},
+    QJsonObject r{{QStringLiteral("filas"), tablas},
                        {QStringLiteral("totales"), documentos},
                        {QStringLiteral("aplicaciones"),
-                        QJsonObject{{QStringLiteral("filas"), aplicaciones}, {QStringLiteral("valor"), TextoCentavos(valorAplicado)}}},
-                       {QStringLiteral("descuadres"), QJsonArray::fromStringList(descuadres)}};
+                        QJsonObject{{QStringLiteral("filas"), aplicaciones}, {QStringLiteral("valor"), TextoCentavos(valorAplicado)}}}};
+    if (conDescuadres)
+        r.insert(QStringLiteral("descuadres"), QJsonArray::fromStringList(descuadres));
+    return r;
 }
 
 CifrasEmpresa CifrasEmpresa::DeJson(const QJsonObject& o)
@@ -105,14 +107,15 @@ CifrasEmpresa CifrasEmpresa::DeJson(const QJsonObject& o)
     const QJsonObject aplicaciones = o.value(QStringLiteral("aplicaciones")).toObject();
     c.aplicaciones = Entero(aplicaciones.value(QStringLiteral("filas")), QStringLiteral("el total de las aplicaciones"));
     c.valorAplicado = CentavosDeTexto(aplicaciones.value(QStringLiteral("valor")), QStringLiteral("el total de las aplicaciones"));
-    if (!o.value(QStringLiteral("descuadres")).isArray())
+    c.conDescuadres = o.contains(QStringLiteral("descuadres"));
+    if (c.conDescuadres && !o.value(QStringLiteral("descuadres")).isArray())
         Ilegible(QStringLiteral("la lista de documentos descuadrados"));
     for (const QJsonValue& v : o.value(QStringLiteral("descuadres")).toArray())
         c.descuadres << v.toString();
     return c;
 }
 
-CifrasEmpresa LeerCifras(Sesion& s)
+CifrasEmpresa LeerCifras(Sesion& s, bool descuadres)
 {
     CifrasEmpresa c;
     for (Catalogo catalogo : {Catalogo::Empresa, Catalogo::Sistema}) {
@@ -128,7 +131,9 @@ CifrasEmpresa LeerCifras(Sesion& s)
     const Tabla abonos = s.consulta(QStringLiteral("SELECT COUNT(*) AS Filas, SUM(Valor) AS Valor FROM emp.CXC_ABONOS"));
     c.aplicaciones = abonos.filas.value(0).value(0).toLongLong();
     c.valorAplicado = CentavosGuardados(abonos.filas.value(0).value(1));
-    c.descuadres = DescuadresDelLibro(s);
+    c.conDescuadres = descuadres;
+    if (descuadres)
+        c.descuadres = DescuadresDelLibro(s);
     return c;
 }
 
@@ -171,6 +176,8 @@ void CompararCifras(const CifrasEmpresa& esperadas, const CifrasEmpresa& hallada
     const QStringList b = halladas.lineasDeTotales();
     for (const QString& linea : b)
         aviso(QStringLiteral("Totales iguales, ") + linea);
+    if (!esperadas.conDescuadres || !halladas.conDescuadres)
+        return;
     if (esperadas.descuadres != halladas.descuadres)
         throw ErrorServidor(QStringLiteral("%1: los saldos de los documentos difieren (%2)")
                                 .arg(rechazo, (halladas.descuadres.isEmpty() ? esperadas.descuadres : halladas.descuadres)

@@ -30,7 +30,9 @@ struct CifrasEmpresa {
     // The applications of credits to charges.
     qint64 aplicaciones = 0;
     qint64 valorAplicado = 0;
-    // The documents that break the ledger's rules (DescuadresDelLibro), one line each.
+    // The documents that break the ledger's rules (DescuadresDelLibro), one line each, when they
+    // were looked for (a look over every document and its applications).
+    bool conDescuadres = false;
     QStringList descuadres;
 
     // One line per total, as the operator reads them: "documentos GTQ A: 12, valor 1,500.00, saldo 0.00".
@@ -43,11 +45,12 @@ struct CifrasEmpresa {
 };
 
 // The figures of the company the session is open on, read in the session's current transaction
-// (a snapshot, when one is open).
-CifrasEmpresa LeerCifras(Sesion& s);
+// (a snapshot, when one is open); the documents that break the ledger's rules only when asked.
+CifrasEmpresa LeerCifras(Sesion& s, bool descuadres = true);
 
 // Checks a copy against the figures it must have: the rows of every table the original names,
-// the totals, the applications and the documents that break the ledger's rules. The first
+// the totals, the applications and, when both looked for them, the documents that break the
+// ledger's rules. The first
 // difference is an ErrorServidor that begins with `rechazo` and names it, with `original` and
 // `copia` saying where each figure was found ("en la carpeta", "en la base de datos"). What was
 // found equal is told through `aviso`.

@@ -8,7 +8,6 @@
 #include "server/Postgres.h"
 #include "server/Sesion.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -18,8 +17,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <exception>
 #include <sqlite3.h>
+#include <future>
+#include <thread>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -97,8 +100,15 @@ public:
     sqlite3* db = nullptr;
 };
 
-// A part stands alone: a catalog file with no write-ahead log beside it.
-void Sellar(const QString& archivo) { Conexion(archivo).ejecutar(QStringLiteral("PRAGMA journal_mode=DELETE")); }
+// A part stands alone: a catalog file (closed, its write-ahead log checkpointed into it) marked as
+// one with a rollback journal (bytes 18 and 19 of SQLite's header: 1, where a catalog in
+// write-ahead-log mode has 2), so that reading it makes no log beside it.
+void Sellar(const QString& archivo)
+{
+    QFile f(archivo);
+    if (!f.open(QIODevice::ReadWrite) || !f.seek(18) || f.write("\x01\x01", 2) != 2)
+        throw ErrorServidor(QStringLiteral("No se pudo escribir %1: %2").arg(Nativo(archivo), f.errorString()));
+}
 
 // The folder's entry written to disk, so that a renamed file is where its name says after a crash.
 void SincronizarCarpeta(const QString& carpeta)
@@ -115,16 +125,26 @@ void SincronizarCarpeta(const QString& carpeta)
 }
 
 // Both catalogs of a folder as they stood at one moment, through SQLite's online backup, into
-// `partes`. Other instances keep writing meanwhile: the copy reads a snapshot of both files,
-// taken while no write is under way in either (every write of the server holds both files' write
-// locks for its transaction).
-void CopiarCarpeta(const QString& carpeta, const QString& partes, const AvisosRespaldo& avisos)
+// `partes`; answers their figures at that moment. Other instances keep writing meanwhile: the
+// copy reads a snapshot of both files, taken while no write is under way in either (every write
+// of the server holds both files' write locks for its transaction). A session of its own, on
+// another thread, takes the same snapshot and reads the figures while the pages are copied.
+CifrasEmpresa CopiarCarpeta(const QString& carpeta, const QString& partes, const AvisosRespaldo& avisos)
 {
     // An older folder is brought up to date as any use of it does; a folder without a company is refused.
     {
         Sesion abrir(carpeta, Catalogo::Empresa);
     }
     Conexion lectura(QStringLiteral(":memory:"));
+    CifrasEmpresa cifras;
+    std::exception_ptr falla;
+    std::promise<void> fijada;
+    std::thread contador;
+    // The thread is waited for however this ends.
+    const auto esperar = qScopeGuard([&] {
+        if (contador.joinable())
+            contador.join();
+    });
     {
         Conexion cerrojo(QStringLiteral(":memory:"));
         for (Catalogo c : {Catalogo::Empresa, Catalogo::Sistema}) {
@@ -133,7 +153,23 @@ void CopiarCarpeta(const QString& carpeta, const QString& partes, const AvisosRe
         }
         cerrojo.ejecutar(QStringLiteral("BEGIN IMMEDIATE"));
         lectura.ejecutar(QStringLiteral("BEGIN; SELECT 1 FROM emp.sqlite_master LIMIT 1; SELECT 1 FROM sis.sqlite_master LIMIT 1"));
+        contador = std::thread([&] {
+            try {
+                Sesion s(carpeta, Catalogo::Empresa);
+                Transaccion instantanea(s, false);
+                s.valor(QStringLiteral("SELECT COUNT(*) FROM emp.sqlite_master"));
+                s.valor(QStringLiteral("SELECT COUNT(*) FROM sis.sqlite_master"));
+                fijada.set_value();
+                cifras = LeerCifras(s, false);
+            } catch (...) {
+                falla = std::current_exception();
+                fijada.set_value();
+            }
+        });
+        fijada.get_future().wait();
         cerrojo.ejecutar(QStringLiteral("ROLLBACK"));
+        if (falla)
+            std::rethrow_exception(falla);
     }
     const qint64 total = qMax<qint64>(1, lectura.entero(QStringLiteral("PRAGMA emp.page_count")) +
                                              lectura.entero(QStringLiteral("PRAGMA sis.page_count")));
@@ -162,11 +198,15 @@ void CopiarCarpeta(const QString& carpeta, const QString& partes, const AvisosRe
         Avisar(avisos, QStringLiteral("Catálogo %1 copiado").arg(NombreCatalogo(c)));
     }
     lectura.ejecutar(QStringLiteral("COMMIT"));
+    contador.join();
+    if (falla)
+        std::rethrow_exception(falla);
+    return cifras;
 }
 
 // Both catalogs of a PostgreSQL database, read in one snapshot, into new catalog files of the
-// same schema in `partes`. The files' figures must be the database's in that snapshot.
-void CopiarBase(const QString& uri, const QString& partes, const AvisosRespaldo& avisos)
+// same schema in `partes`. The files' figures must be the database's in that snapshot; answers them.
+CifrasEmpresa CopiarBase(const QString& uri, const QString& partes, const AvisosRespaldo& avisos)
 {
     Sesion base(uri, Catalogo::Empresa);
     CrearCatalogos(partes);
@@ -231,11 +271,13 @@ void CopiarBase(const QString& uri, const QString& partes, const AvisosRespaldo&
             }
         escritura.confirmar();
     }
-    CompararCifras(LeerCifras(base), LeerCifras(archivo), QStringLiteral("El respaldo no cuadra con la base de datos"),
+    const CifrasEmpresa cifras = LeerCifras(archivo, false);
+    CompararCifras(LeerCifras(base, false), cifras, QStringLiteral("El respaldo no cuadra con la base de datos"),
                    QStringLiteral("en la base de datos"), QStringLiteral("en el respaldo"), [](const QString&) {});
+    return cifras;
 }
 
-QByteArray Sha256(const QByteArray& datos) { return QCryptographicHash::hash(datos, QCryptographicHash::Sha256).toHex(); }
+QByteArray Sha256(const QByteArray& datos) { return SumaSha256::De(datos); }
 
 // Where a restore into a folder is made before it is moved into place: beside it, in the nearest
 // folder that exists (nothing is made before the backup is known to be good).
@@ -276,39 +318,34 @@ void RespaldarEmpresa(const QString& ubicacion, const QString& archivo, const Av
         throw ErrorServidor(QStringLiteral("No se pudo escribir en la carpeta %1 del respaldo: %2")
                                 .arg(Nativo(info.absolutePath()), partes.errorString()));
     Avanzar(avisos, 0);
-    if (postgres)
-        CopiarBase(ubicacion, partes.path(), avisos);
-    else
-        CopiarCarpeta(ubicacion, partes.path(), avisos);
+    const CifrasEmpresa cifras = postgres ? CopiarBase(ubicacion, partes.path(), avisos) : CopiarCarpeta(ubicacion, partes.path(), avisos);
     for (Catalogo c : {Catalogo::Empresa, Catalogo::Sistema})
         Sellar(ArchivoCatalogo(partes.path(), c));
-    CifrasEmpresa cifras;
+    QJsonArray listaPartes;
+    QSaveFile salida(archivo);
     {
-        Sesion s(partes.path(), Catalogo::Empresa);
-        cifras = LeerCifras(s);
+        if (!salida.open(QIODevice::WriteOnly))
+            throw ErrorServidor(QStringLiteral("No se pudo escribir el respaldo %1: %2").arg(Nativo(archivo), salida.errorString()));
+        EscritorTar tar(salida);
+        qint64 bytes = 0;
+        for (Catalogo c : {Catalogo::Empresa, Catalogo::Sistema})
+            bytes += QFileInfo(ArchivoCatalogo(partes.path(), c)).size();
+        qint64 escritos = 0;
+        for (Catalogo c : {Catalogo::Empresa, Catalogo::Sistema}) {
+            const QString ruta = ArchivoCatalogo(partes.path(), c);
+            const qint64 tamano = QFileInfo(ruta).size();
+            const QByteArray suma = tar.agregarArchivo(Parte(c), ruta, [&](qint64 n) {
+                Avanzar(avisos, int(70 + 29 * (escritos + n) / qMax<qint64>(1, bytes)));
+            });
+            escritos += tamano;
+            listaPartes.append(QJsonObject{{QStringLiteral("nombre"), Parte(c)},
+                                           {QStringLiteral("catalogo"), NombreCatalogo(c)},
+                                           {QStringLiteral("bytes"), tamano},
+                                           {QStringLiteral("sha256"), QString::fromLatin1(suma)}});
+        }
     }
     for (const QString& linea : cifras.lineasDeTotales())
         Avisar(avisos, QStringLiteral("Totales, ") + linea);
-
-    QSaveFile salida(archivo);
-    if (!salida.open(QIODevice::WriteOnly))
-        throw ErrorServidor(QStringLiteral("No se pudo escribir el respaldo %1: %2").arg(Nativo(archivo), salida.errorString()));
-    EscritorTar tar(salida);
-    qint64 bytes = 0;
-    for (Catalogo c : {Catalogo::Empresa, Catalogo::Sistema})
-        bytes += QFileInfo(ArchivoCatalogo(partes.path(), c)).size();
-    qint64 escritos = 0;
-    QJsonArray listaPartes;
-    for (Catalogo c : {Catalogo::Empresa, Catalogo::Sistema}) {
-        const QString ruta = ArchivoCatalogo(partes.path(), c);
-        const qint64 tamano = QFileInfo(ruta).size();
-        const QByteArray suma = tar.agregarArchivo(Parte(c), ruta, [&](qint64 n) { Avanzar(avisos, int(70 + 29 * (escritos + n) / qMax<qint64>(1, bytes))); });
-        escritos += tamano;
-        listaPartes.append(QJsonObject{{QStringLiteral("nombre"), Parte(c)},
-                                       {QStringLiteral("catalogo"), NombreCatalogo(c)},
-                                       {QStringLiteral("bytes"), tamano},
-                                       {QStringLiteral("sha256"), QString::fromLatin1(suma)}});
-    }
     QJsonObject manifiesto = cifras.json();
     manifiesto.insert(QStringLiteral("formato"), FormatoRespaldo);
     manifiesto.insert(QStringLiteral("programa"), QStringLiteral(COBROS_VERSION));
@@ -317,6 +354,7 @@ void RespaldarEmpresa(const QString& ubicacion, const QString& archivo, const Av
     manifiesto.insert(QStringLiteral("origen"), postgres ? QStringLiteral("postgresql") : QStringLiteral("carpeta"));
     manifiesto.insert(QStringLiteral("partes"), listaPartes);
     const QByteArray json = QJsonDocument(manifiesto).toJson(QJsonDocument::Indented);
+    EscritorTar tar(salida);
     tar.agregar(Manifiesto, json);
     tar.agregar(SumaManifiesto, Sha256(json) + "  " + Manifiesto.toUtf8() + '\n');
     tar.terminar();
@@ -422,14 +460,14 @@ void RestaurarEmpresa(const QString& archivo, const QString& destino, const Avis
         QFile salida(ArchivoCatalogo(trabajo.path(), c));
         if (!salida.open(QIODevice::WriteOnly))
             throw ErrorServidor(QStringLiteral("No se pudo escribir %1: %2").arg(Nativo(salida.fileName()), salida.errorString()));
-        QCryptographicHash suma(QCryptographicHash::Sha256);
+        SumaSha256 suma;
         QByteArray trozo(1 << 20, Qt::Uninitialized);
         entrada.seek(m->posicion);
         for (qint64 falta = m->tamano; falta > 0;) {
             const qint64 n = entrada.read(trozo.data(), qMin<qint64>(trozo.size(), falta));
             if (n <= 0)
                 throw ErrorServidor(QStringLiteral("No se pudo leer el respaldo %1: %2").arg(nombre, entrada.errorString()));
-            suma.addData(QByteArrayView(trozo.constData(), n));
+            suma.agregar(trozo.constData(), n);
             if (salida.write(trozo.constData(), n) != n)
                 throw ErrorServidor(QStringLiteral("No se pudo escribir %1: %2").arg(Nativo(salida.fileName()), salida.errorString()));
             falta -= n;
@@ -439,7 +477,7 @@ void RestaurarEmpresa(const QString& archivo, const QString& destino, const Avis
         if (!salida.flush())
             throw ErrorServidor(QStringLiteral("No se pudo escribir %1: %2").arg(Nativo(salida.fileName()), salida.errorString()));
         salida.close();
-        if (suma.result().toHex() != esperada.toLatin1())
+        if (suma.hex() != esperada.toLatin1())
             throw ErrorServidor(QStringLiteral("La parte %1 del respaldo %2 está dañada: su suma SHA-256 no coincide con la del manifiesto")
                                     .arg(Parte(c), nombre));
         Avisar(avisos, QStringLiteral("Parte %1: %2 bytes, suma SHA-256 correcta").arg(Parte(c)).arg(m->tamano));
@@ -450,7 +488,7 @@ void RestaurarEmpresa(const QString& archivo, const QString& destino, const Avis
         Avisar(avisos, QStringLiteral("Catálogos de la versión %1 puestos al día a la versión %2").arg(version).arg(VersionEsquema()));
     {
         Sesion s(trabajo.path(), Catalogo::Empresa);
-        CompararCifras(cifras, LeerCifras(s), QStringLiteral("La empresa restaurada no cuadra con el manifiesto del respaldo"),
+        CompararCifras(cifras, LeerCifras(s, false), QStringLiteral("La empresa restaurada no cuadra con el manifiesto del respaldo"),
                        QStringLiteral("en el manifiesto"), QStringLiteral("en la empresa restaurada"), [&](const QString& t) { Avisar(avisos, t); });
     }
     Avanzar(avisos, 70);
