@@ -141,6 +141,18 @@ int main(int argc, char** argv)
                     destino = std::make_unique<BasePostgres>(base, prefijo + QStringLiteral("nuestra%1").arg(++n));
                 });
             destino.reset();
+            if (QCoreApplication::arguments().contains(QStringLiteral("--detalle"))) {
+                QElapsedTimer reloj;
+                reloj.start();
+                const servidor::AvisosRespaldo avisos{[&](const QString& paso) { std::printf("    %7.3f s  %s\n", reloj.nsecsElapsed() / 1e9, qPrintable(paso)); }, {}};
+                Borrar(archivoPg);
+                servidor::RespaldarEmpresa(empresa.uri(), archivoPg, avisos);
+                reloj.restart();
+                destino = std::make_unique<BasePostgres>(base, prefijo + QStringLiteral("detalle"));
+                servidor::RestaurarEmpresa(archivoPg, destino->uri(), avisos);
+                std::printf("    %7.3f s  fin\n", reloj.nsecsElapsed() / 1e9);
+                destino.reset();
+            }
             cumple &= Linea("respaldo (--backup)", respaldoPg, dump, "pg_dump -Fc");
             cumple &= Linea("restauracion (--restore)", restauracionPg, restore, "pg_restore");
         }

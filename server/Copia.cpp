@@ -65,19 +65,12 @@ void CopiarEmpresa(const QString& origen, const QString& destino, const std::fun
         for (Catalogo c : {Catalogo::Empresa, Catalogo::Sistema}) {
             for (const QString& tabla : TablasDelCatalogo(c)) {
                 const QString nombre = Alias(c) + QLatin1Char('.') + tabla;
-                const Tabla filas = fuente.consulta(QStringLiteral("SELECT * FROM ") + nombre);
+                const Tabla filas = fuente.consultaConFechasComoTexto(QStringLiteral("SELECT * FROM ") + nombre);
                 if (!filas.filas.isEmpty()) {
-                    QStringList columnas, valores;
-                    for (int i = 0; i < filas.columnas.size(); ++i) {
-                        columnas << filas.columnas[i].toLower();
-                        valores << QStringLiteral("$%1").arg(i + 1);
-                    }
-                    const QByteArray preparada = QByteArrayLiteral("copia_") + nombre.toLower().toUtf8().replace('.', '_');
-                    con.preparar(preparada, QStringLiteral("INSERT INTO %1 (%2) OVERRIDING SYSTEM VALUE VALUES (%3)")
-                                                .arg(nombre.toLower(), columnas.join(QStringLiteral(", ")),
-                                                     valores.join(QStringLiteral(", "))));
-                    for (const auto& fila : filas.filas)
-                        con.ejecutarPreparada(preparada, QVariantList(fila.cbegin(), fila.cend()));
+                    QStringList columnas;
+                    for (const QString& columna : filas.columnas)
+                        columnas << columna.toLower();
+                    con.copiarFilas(nombre.toLower(), columnas, filas.filas);
                 }
                 const QString contador = ColumnaContadorPostgres(nombre);
                 if (!contador.isEmpty())

@@ -216,7 +216,7 @@ public:
         return st;
     }
 
-    Tabla correr(sqlite3_stmt* st, const QVariantList& valores) const
+    Tabla correr(sqlite3_stmt* st, const QVariantList& valores, bool fechasComoTexto = false) const
     {
         sqlite3_reset(st);
         sqlite3_clear_bindings(st);
@@ -232,6 +232,8 @@ public:
         for (int c = 0; c < n; ++c) {
             t.columnas << QString::fromUtf8(sqlite3_column_name(st, c));
             tipos[c] = TipoDeclarado(sqlite3_column_decltype(st, c));
+            if (fechasComoTexto && (tipos[c] == TipoColumna::Fecha || tipos[c] == TipoColumna::Libre))
+                tipos[c] = TipoColumna::Texto;
         }
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -296,12 +298,15 @@ public:
 
     Tabla correr(const QString& sql, const QVariantList& valores) override { return correr(preparada(sql), valores); }
 
-    Tabla unaVez(const QString& sql) override
+    Tabla unaVez(const QString& sql) override { return unaVez(sql, false); }
+    Tabla fechasComoTexto(const QString& sql) override { return unaVez(sql, true); }
+
+    Tabla unaVez(const QString& sql, bool fechasComoTexto)
     {
         sqlite3_stmt* st = preparar(sql);
         Tabla r;
         try {
-            r = correr(st, {});
+            r = correr(st, {}, fechasComoTexto);
         } catch (...) {
             sqlite3_finalize(st);
             throw;

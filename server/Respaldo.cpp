@@ -220,28 +220,17 @@ CifrasEmpresa CopiarBase(const QString& uri, const QString& partes, const Avisos
         for (Catalogo c : {Catalogo::Empresa, Catalogo::Sistema}) {
             const QString esquema = Esquema(c);
             for (const QString& tabla : TablasDelCatalogo(c)) {
-                // The file keeps dates as the catalogs of a folder do: a DATE without its time.
-                QHash<QString, bool> soloFecha;
-                for (const auto& f : archivo.consulta(QStringLiteral("SELECT name, type FROM pragma_table_info(?, ?)"), {tabla, esquema}).filas)
-                    soloFecha.insert(f[0].toString().toLower(), f[1].toString().compare(QLatin1String("DATE"), Qt::CaseInsensitive) == 0);
-                const Tabla filas = base.consulta(QStringLiteral("SELECT * FROM %1.%2").arg(esquema, tabla));
+                const Tabla filas = base.consultaConFechasComoTexto(QStringLiteral("SELECT * FROM %1.%2").arg(esquema, tabla));
                 if (!filas.filas.isEmpty()) {
                     QStringList columnas, marcas;
-                    QList<bool> fechas;
                     for (const QString& columna : filas.columnas) {
                         columnas << QLatin1Char('"') + columna + QLatin1Char('"');
                         marcas << QStringLiteral("?");
-                        fechas << soloFecha.value(columna.toLower());
                     }
                     const QString insercion = QStringLiteral("INSERT INTO %1.%2 (%3) VALUES (%4)")
                                                   .arg(esquema, tabla, columnas.join(QLatin1Char(',')), marcas.join(QLatin1Char(',')));
-                    for (const auto& fila : filas.filas) {
-                        QVariantList valores(fila.cbegin(), fila.cend());
-                        for (int i = 0; i < valores.size(); ++i)
-                            if (fechas[i] && valores[i].typeId() == QMetaType::QDateTime)
-                                valores[i] = valores[i].toDateTime().toString(QStringLiteral("yyyy-MM-dd"));
-                        archivo.modificar(insercion, valores);
-                    }
+                    for (const auto& fila : filas.filas)
+                        archivo.modificar(insercion, QVariantList(fila.cbegin(), fila.cend()));
                 }
                 Avisar(avisos, QStringLiteral("%1.%2: %3 filas").arg(esquema, tabla).arg(filas.filas.size()));
                 Avanzar(avisos, 70 * ++hechas / total);

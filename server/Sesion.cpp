@@ -117,6 +117,8 @@ Tabla Sesion::consulta(const QString& sql, const QVariantList& valores)
     return d->motor->correr(sql, valores);
 }
 
+Tabla Sesion::consultaConFechasComoTexto(const QString& sql) { return d->motor->fechasComoTexto(sql); }
+
 QVariant Sesion::valor(const QString& sql, const QVariantList& valores)
 {
     const Tabla t = consulta(sql, valores);

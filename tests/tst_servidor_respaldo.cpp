@@ -66,13 +66,16 @@ QStringList Contenido(const QString& ubicacion)
             const QString nombre = (c == Catalogo::Empresa ? QStringLiteral("emp.") : QStringLiteral("sis.")) + tabla;
             r << nombre + QLatin1Char(' ') + s.valor(QStringLiteral("SELECT COUNT(*) FROM ") + nombre).toString();
         }
-    for (const auto& f : s.consulta(QStringLiteral("SELECT CXC_Transaccion, Numero, IdMoneda, Tipo, Estado, Valor, Saldo FROM emp.CXC_DOCUMENTOS "
-                                                   "ORDER BY CXC_Transaccion, Numero"))
+    for (const auto& f : s.consulta(QStringLiteral("SELECT CXC_Transaccion, Numero, IdMoneda, Tipo, Estado, Valor, Saldo, Fecha, FechaCrea "
+                                                   "FROM emp.CXC_DOCUMENTOS ORDER BY CXC_Transaccion, Numero"))
                              .filas)
-        r << QStringLiteral("%1-%2 %3 %4 %5 valor %6 saldo %7")
+        r << QStringLiteral("%1-%2 %3 %4 %5 valor %6 saldo %7 del %8, hecho %9")
                  .arg(f[0].toString().toUpper(), f[1].toString(), f[2].toString().toUpper(), f[3].toString(), f[4].toString())
                  .arg(servidor::CentavosGuardados(f[5]))
-                 .arg(servidor::CentavosGuardados(f[6]));
+                 .arg(servidor::CentavosGuardados(f[6]))
+                 .arg(f[7].toDateTime().toString(Qt::ISODate), f[8].toDateTime().toString(Qt::ISODate));
+    for (const auto& f : s.consulta(QStringLiteral("SELECT CODIGO, NOMBRE FROM sis.CLIENTES ORDER BY CODIGO")).filas)
+        r << f[0].toString() + QLatin1Char(' ') + f[1].toString();
     for (const auto& f : s.consulta(QStringLiteral("SELECT CXC_Transaccion, Numero, CXC_Transaccion_Abo, Numero_Abo, Valor FROM emp.CXC_ABONOS "
                                                    "ORDER BY CXC_Transaccion, Numero, CXC_Transaccion_Abo, Numero_Abo"))
                              .filas)
@@ -215,6 +218,10 @@ private slots:
             QSKIP("Se prueba en la corrida del otro motor");
         const Lugar origen(desdePostgres, true);
         const Lugar destino(haciaPostgres, false);
+        // A name with what a copy's text form must escape.
+        servidor::Sesion(origen.ubicacion, Catalogo::Empresa)
+            .modificar(QStringLiteral("UPDATE sis.CLIENTES SET NOMBRE = ? WHERE CODIGO = '00001'"),
+                       {QStringLiteral("TIENDA \\N\t\"LA\" 'ESQUINA'\\\nZONA 1\r\nÑANDÚ")});
         const QString archivo = trabajo.filePath(QStringLiteral("ida.tar"));
         const Salida respaldo = CobrosSql(origen.argumentos() << QStringLiteral("--backup") << archivo);
         QCOMPARE(respaldo.errores, QString());
