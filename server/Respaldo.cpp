@@ -154,16 +154,19 @@ CifrasEmpresa CopiarCarpeta(const QString& carpeta, const QString& partes, const
         cerrojo.ejecutar(QStringLiteral("BEGIN IMMEDIATE"));
         lectura.ejecutar(QStringLiteral("BEGIN; SELECT 1 FROM emp.sqlite_master LIMIT 1; SELECT 1 FROM sis.sqlite_master LIMIT 1"));
         contador = std::thread([&] {
+            bool avisada = false;
             try {
                 Sesion s(carpeta, Catalogo::Empresa);
                 Transaccion instantanea(s, false);
                 s.valor(QStringLiteral("SELECT COUNT(*) FROM emp.sqlite_master"));
                 s.valor(QStringLiteral("SELECT COUNT(*) FROM sis.sqlite_master"));
+                avisada = true;
                 fijada.set_value();
                 cifras = LeerCifras(s, false);
             } catch (...) {
                 falla = std::current_exception();
-                fijada.set_value();
+                if (!avisada)
+                    fijada.set_value();
             }
         });
         fijada.get_future().wait();
