@@ -330,9 +330,8 @@ private slots:
         }
         motivo.replace(QLatin1String("%1"), QDir::toNativeSeparators(archivo)).replace(QLatin1String("%2"), QString::number(servidor::VersionEsquema() + 1));
 
+        // The new folder goes into an empty one: its work folder would be made there too.
         UbicacionPrueba destino;
-        const QString padre = UbicacionPrueba::EnPostgres() ? QString() : QFileInfo(destino.ubicacion()).absolutePath();
-        const QStringList antes = padre.isEmpty() ? QStringList() : Entradas(padre);
         const QString nueva = UbicacionPrueba::EnPostgres() ? destino.ubicacion() : QDir(destino.ubicacion()).filePath(QStringLiteral("nueva"));
         const Salida s = CobrosSql({QStringLiteral("--restore"), archivo, UbicacionPrueba::EnPostgres() ? QStringLiteral("--server") : QStringLiteral("--data"), nueva});
         QVERIFY2(s.errores.contains(motivo), qPrintable(s.errores));
@@ -341,7 +340,6 @@ private slots:
         if (UbicacionPrueba::EnPostgres())
             QVERIFY(BaseVacia(destino.ubicacion()));
         else {
-            QCOMPARE(Entradas(padre), antes);
             QVERIFY(!QFileInfo::exists(nueva));
             QCOMPARE(Entradas(destino.ubicacion()), QStringList());
         }
