@@ -4,6 +4,7 @@
 #include "server/Esquema.h"
 #include "server/Postgres.h"
 #include "server/Sesion.h"
+#include "server/Tuberia.h"
 
 #include <QDir>
 
@@ -13,11 +14,11 @@ namespace {
 
 QString Alias(Catalogo c) { return c == Catalogo::Empresa ? QStringLiteral("emp") : QStringLiteral("sis"); }
 
-void Verificar(const QString& origen, const QString& destino, const std::function<void(const QString&)>& aviso)
+void Verificar(const QString& origen, const QString& destino, bool libro, const std::function<void(const QString&)>& aviso)
 {
     Sesion desde(origen, Catalogo::Empresa);
     Sesion hacia(destino, Catalogo::Empresa);
-    CompararCifras(LeerCifras(desde), LeerCifras(hacia), QStringLiteral("La copia no cuadra"), QStringLiteral("en la carpeta"),
+    CompararCifras(LeerCifras(desde, libro), LeerCifras(hacia, libro), QStringLiteral("La copia no cuadra"), QStringLiteral("en la carpeta"),
                    QStringLiteral("en la base de datos"), aviso);
 }
 
@@ -39,7 +40,7 @@ void ComprobarBaseVacia(const QString& uri)
                                 .arg(tablas));
 }
 
-void CopiarEmpresa(const QString& origen, const QString& destino, const std::function<void(const QString&)>& aviso)
+void CopiarEmpresa(const QString& origen, const QString& destino, const std::function<void(const QString&)>& aviso, bool libro)
 {
     if (EsPostgres(origen))
         throw ErrorServidor(QStringLiteral("La empresa de origen debe ser una carpeta de datos"));
@@ -62,13 +63,24 @@ void CopiarEmpresa(const QString& origen, const QString& destino, const std::fun
     };
     try {
         con.script(QStringLiteral("BEGIN"));
-        for (Catalogo c : {Catalogo::Empresa, Catalogo::Sistema}) {
-            for (const QString& tabla : TablasDelCatalogo(c)) {
-                const QString nombre = Alias(c) + QLatin1Char('.') + tabla;
-                const Tabla filas = fuente.consultaConFechasComoTexto(QStringLiteral("SELECT * FROM ") + nombre);
+        // The indexes that no key or constraint needs are made again once the rows are in, as
+        // pg_restore does: faster than keeping them up to date row by row.
+        const Tabla indices = con.ejecutar(QStringLiteral(
+            "SELECT i.schemaname, i.indexname, i.indexdef FROM pg_indexes i WHERE i.schemaname IN ('emp', 'sis') AND NOT EXISTS "
+            "(SELECT 1 FROM pg_constraint k WHERE k.conindid = (quote_ident(i.schemaname) || '.' || quote_ident(i.indexname))::regclass)"));
+        for (const auto& f : indices.filas)
+            con.script(QStringLiteral("DROP INDEX %1.%2").arg(f[0].toString(), f[1].toString()));
+        QStringList tablas;
+        for (Catalogo c : {Catalogo::Empresa, Catalogo::Sistema})
+            for (const QString& tabla : TablasDelCatalogo(c))
+                tablas << Alias(c) + QLatin1Char('.') + tabla;
+        CopiarEnTuberia(
+            int(tablas.size()), [&](int i) { return fuente.consultaConFechasComoTexto(QStringLiteral("SELECT * FROM ") + tablas[i]); },
+            [&](int i, Tabla& filas) {
+                const QString& nombre = tablas[i];
                 if (!filas.filas.isEmpty()) {
                     QStringList columnas;
-                    for (const QString& columna : filas.columnas)
+                    for (const QString& columna : std::as_const(filas.columnas))
                         columnas << columna.toLower();
                     con.copiarFilas(nombre.toLower(), columnas, filas.filas);
                 }
@@ -76,10 +88,11 @@ void CopiarEmpresa(const QString& origen, const QString& destino, const std::fun
                 if (!contador.isEmpty())
                     con.ejecutar(AjusteDeContador(nombre, contador));
                 aviso(QStringLiteral("%1: %2 filas").arg(nombre).arg(filas.filas.size()));
-            }
-        }
+            });
+        for (const auto& f : indices.filas)
+            con.script(f[2].toString());
         con.script(QStringLiteral("COMMIT"));
-        Verificar(origen, destino, aviso);
+        Verificar(origen, destino, libro, aviso);
     } catch (const ErrorServidor& e) {
         deshacer();
         throw ErrorServidor(QStringLiteral("No se copió la empresa de %1 a la base de datos %2: %3")

@@ -7,6 +7,7 @@
 #include "server/Esquema.h"
 #include "server/Postgres.h"
 #include "server/Sesion.h"
+#include "server/Tuberia.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -216,14 +218,36 @@ CifrasEmpresa CopiarBase(const QString& uri, const QString& partes, const Avisos
     Sesion archivo(partes, Catalogo::Empresa);
     archivo.script(QStringLiteral("PRAGMA emp.synchronous=OFF; PRAGMA sis.synchronous=OFF"));
     Transaccion lectura(base, false);
+    CifrasEmpresa cifrasBase;
+    std::exception_ptr fallaCifras;
+    std::thread lectorCifras;
+    const auto esperar = qScopeGuard([&] {
+        if (lectorCifras.joinable())
+            lectorCifras.join();
+    });
     {
         Transaccion escritura(archivo, true);
-        const int total = int(TablasDelCatalogo(Catalogo::Empresa).size() + TablasDelCatalogo(Catalogo::Sistema).size());
-        int hechas = 0;
-        for (Catalogo c : {Catalogo::Empresa, Catalogo::Sistema}) {
-            const QString esquema = Esquema(c);
-            for (const QString& tabla : TablasDelCatalogo(c)) {
-                const Tabla filas = base.consultaConFechasComoTexto(QStringLiteral("SELECT * FROM %1.%2").arg(esquema, tabla));
+        // The secondary indexes are made again once the rows are in: faster than keeping them
+        // up to date row by row.
+        QStringList indices;
+        for (Catalogo c : {Catalogo::Empresa, Catalogo::Sistema})
+            for (const auto& f : archivo.consulta(QStringLiteral("SELECT name, sql FROM %1.sqlite_master WHERE type = 'index' AND sql IS NOT NULL")
+                                                      .arg(Esquema(c)))
+                                     .filas) {
+                archivo.script(QStringLiteral("DROP INDEX %1.\"%2\"").arg(Esquema(c), f[0].toString()));
+                indices << f[1].toString().replace(QRegularExpression(QStringLiteral("^CREATE INDEX "), QRegularExpression::CaseInsensitiveOption),
+                                                   QStringLiteral("CREATE INDEX %1.").arg(Esquema(c)));
+            }
+        QList<std::pair<Catalogo, QString>> tablas;
+        for (Catalogo c : {Catalogo::Empresa, Catalogo::Sistema})
+            for (const QString& tabla : TablasDelCatalogo(c))
+                tablas.append({c, tabla});
+        CopiarEnTuberia(
+            int(tablas.size()),
+            [&](int i) { return base.consultaConFechasComoTexto(QStringLiteral("SELECT * FROM %1.%2").arg(Esquema(tablas[i].first), tablas[i].second)); },
+            [&](int i, Tabla& filas) {
+                const QString esquema = Esquema(tablas[i].first);
+                const QString& tabla = tablas[i].second;
                 if (!filas.filas.isEmpty()) {
                     QStringList columnas, marcas;
                     for (const QString& columna : filas.columnas) {
@@ -232,13 +256,20 @@ CifrasEmpresa CopiarBase(const QString& uri, const QString& partes, const Avisos
                     }
                     const QString insercion = QStringLiteral("INSERT INTO %1.%2 (%3) VALUES (%4)")
                                                   .arg(esquema, tabla, columnas.join(QLatin1Char(',')), marcas.join(QLatin1Char(',')));
-                    for (const auto& fila : filas.filas)
+                    for (const auto& fila : std::as_const(filas.filas))
                         archivo.modificar(insercion, QVariantList(fila.cbegin(), fila.cend()));
                 }
                 Avisar(avisos, QStringLiteral("%1.%2: %3 filas").arg(esquema, tabla).arg(filas.filas.size()));
-                Avanzar(avisos, 70 * ++hechas / total);
+                Avanzar(avisos, int(70 * (i + 1) / tablas.size()));
+            });
+        // The database's own figures in the same snapshot, read meanwhile.
+        lectorCifras = std::thread([&] {
+            try {
+                cifrasBase = LeerCifras(base, false);
+            } catch (...) {
+                fallaCifras = std::current_exception();
             }
-        }
+        });
         // A generated key's counter keeps its place (it may stand above the highest key).
         ConexionPostgres contadores(uri);
         for (Catalogo c : {Catalogo::Empresa, Catalogo::Sistema})
@@ -261,10 +292,15 @@ CifrasEmpresa CopiarBase(const QString& uri, const QString& partes, const Avisos
                 if (archivo.modificar(QStringLiteral("UPDATE %1 SET seq = MAX(seq, ?) WHERE name = ?").arg(secuencia), {ultimo, tabla}) == 0)
                     archivo.modificar(QStringLiteral("INSERT INTO %1 (name, seq) VALUES (?, ?)").arg(secuencia), {tabla, ultimo});
             }
+        for (const QString& indice : std::as_const(indices))
+            archivo.script(indice);
         escritura.confirmar();
     }
     const CifrasEmpresa cifras = LeerCifras(archivo, false);
-    CompararCifras(LeerCifras(base, false), cifras, QStringLiteral("El respaldo no cuadra con la base de datos"),
+    lectorCifras.join();
+    if (fallaCifras)
+        std::rethrow_exception(fallaCifras);
+    CompararCifras(cifrasBase, cifras, QStringLiteral("El respaldo no cuadra con la base de datos"),
                    QStringLiteral("en la base de datos"), QStringLiteral("en el respaldo"), [](const QString&) {});
     return cifras;
 }
@@ -486,7 +522,9 @@ void RestaurarEmpresa(const QString& archivo, const QString& destino, const Avis
     Avanzar(avisos, 70);
 
     if (postgres) {
-        CopiarEmpresa(trabajo.path(), destino, [&](const QString& t) { Avisar(avisos, t); });
+        // Checked against the manifest already: the copy is checked against the restored catalogs
+        // by rows and totals.
+        CopiarEmpresa(trabajo.path(), destino, [&](const QString& t) { Avisar(avisos, t); }, false);
         Avanzar(avisos, 100);
         return;
     }
