@@ -75,19 +75,29 @@ void CopiarEmpresa(const QString& origen, const QString& destino, const std::fun
             for (const QString& tabla : TablasDelCatalogo(c))
                 tablas << Alias(c) + QLatin1Char('.') + tabla;
         CopiarEnTuberia(
-            int(tablas.size()), [&](int i) { return fuente.consultaConFechasComoTexto(QStringLiteral("SELECT * FROM ") + tablas[i]); },
-            [&](int i, Tabla& filas) {
+            [&](const Entrega& entregar) {
+                for (int i = 0; i < tablas.size(); ++i) {
+                    entregar(i, fuente.consultaConFechasComoTexto(QStringLiteral("SELECT * FROM ") + tablas[i]));
+                    entregar(i, Tabla());
+                }
+            },
+            [&, filas = qint64(0)](int i, Tabla& pieza) mutable {
                 const QString& nombre = tablas[i];
-                if (!filas.filas.isEmpty()) {
-                    QStringList columnas;
-                    for (const QString& columna : std::as_const(filas.columnas))
-                        columnas << columna.toLower();
-                    con.copiarFilas(nombre.toLower(), columnas, filas.filas);
+                if (!pieza.columnas.isEmpty()) {
+                    if (!pieza.filas.isEmpty()) {
+                        QStringList columnas;
+                        for (const QString& columna : std::as_const(pieza.columnas))
+                            columnas << columna.toLower();
+                        con.copiarFilas(nombre.toLower(), columnas, pieza.filas);
+                    }
+                    filas += pieza.filas.size();
+                    return;
                 }
                 const QString contador = ColumnaContadorPostgres(nombre);
                 if (!contador.isEmpty())
                     con.ejecutar(AjusteDeContador(nombre, contador));
-                aviso(QStringLiteral("%1: %2 filas").arg(nombre).arg(filas.filas.size()));
+                aviso(QStringLiteral("%1: %2 filas").arg(nombre).arg(filas));
+                filas = 0;
             });
         for (const auto& f : indices.filas)
             con.script(f[2].toString());

@@ -242,25 +242,44 @@ CifrasEmpresa CopiarBase(const QString& uri, const QString& partes, const Avisos
         for (Catalogo c : {Catalogo::Empresa, Catalogo::Sistema})
             for (const QString& tabla : TablasDelCatalogo(c))
                 tablas.append({c, tabla});
+        // Each table through a cursor of the snapshot, a piece at a time.
         CopiarEnTuberia(
-            int(tablas.size()),
-            [&](int i) { return base.consultaConFechasComoTexto(QStringLiteral("SELECT * FROM %1.%2").arg(Esquema(tablas[i].first), tablas[i].second)); },
-            [&](int i, Tabla& filas) {
+            [&](const Entrega& entregar) {
+                for (int i = 0; i < tablas.size(); ++i) {
+                    base.consultaConFechasComoTexto(QStringLiteral("DECLARE respaldo NO SCROLL CURSOR FOR SELECT * FROM %1.%2")
+                                                        .arg(Esquema(tablas[i].first), tablas[i].second));
+                    for (;;) {
+                        Tabla pieza = base.consultaConFechasComoTexto(QStringLiteral("FETCH 20000 FROM respaldo"));
+                        if (pieza.filas.isEmpty())
+                            break;
+                        entregar(i, std::move(pieza));
+                    }
+                    base.consultaConFechasComoTexto(QStringLiteral("CLOSE respaldo"));
+                    entregar(i, Tabla());
+                }
+            },
+            [&, filas = qint64(0), insercion = QString()](int i, Tabla& pieza) mutable {
                 const QString esquema = Esquema(tablas[i].first);
                 const QString& tabla = tablas[i].second;
-                if (!filas.filas.isEmpty()) {
+                if (pieza.columnas.isEmpty()) {
+                    Avisar(avisos, QStringLiteral("%1.%2: %3 filas").arg(esquema, tabla).arg(filas));
+                    Avanzar(avisos, int(70 * (i + 1) / tablas.size()));
+                    filas = 0;
+                    insercion.clear();
+                    return;
+                }
+                if (insercion.isEmpty()) {
                     QStringList columnas, marcas;
-                    for (const QString& columna : filas.columnas) {
+                    for (const QString& columna : std::as_const(pieza.columnas)) {
                         columnas << QLatin1Char('"') + columna + QLatin1Char('"');
                         marcas << QStringLiteral("?");
                     }
-                    const QString insercion = QStringLiteral("INSERT INTO %1.%2 (%3) VALUES (%4)")
-                                                  .arg(esquema, tabla, columnas.join(QLatin1Char(',')), marcas.join(QLatin1Char(',')));
-                    for (const auto& fila : std::as_const(filas.filas))
-                        archivo.modificar(insercion, QVariantList(fila.cbegin(), fila.cend()));
+                    insercion = QStringLiteral("INSERT INTO %1.%2 (%3) VALUES (%4)")
+                                    .arg(esquema, tabla, columnas.join(QLatin1Char(',')), marcas.join(QLatin1Char(',')));
                 }
-                Avisar(avisos, QStringLiteral("%1.%2: %3 filas").arg(esquema, tabla).arg(filas.filas.size()));
-                Avanzar(avisos, int(70 * (i + 1) / tablas.size()));
+                for (const auto& fila : std::as_const(pieza.filas))
+                    archivo.modificar(insercion, QVariantList(fila.cbegin(), fila.cend()));
+                filas += pieza.filas.size();
             });
         // The database's own figures in the same snapshot, read meanwhile.
         lectorCifras = std::thread([&] {

@@ -6,32 +6,42 @@
 #include <exception>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace servidor {
 
-void CopiarEnTuberia(int cuantos, const std::function<Tabla(int)>& leer, const std::function<void(int, Tabla&)>& escribir)
+namespace {
+// Raised in the reading thread when the writer has stopped.
+struct Parada {};
+} // namespace
+
+void CopiarEnTuberia(const std::function<void(const Entrega&)>& leer, const std::function<void(int, Tabla&)>& escribir)
 {
     std::mutex candado;
     std::condition_variable cambio;
-    QList<Tabla> leidas;
+    QList<std::pair<int, Tabla>> piezas;
     bool parar = false;
+    bool terminado = false;
     std::exception_ptr falla;
     std::thread lector([&] {
+        const Entrega entregar = [&](int indice, Tabla&& filas) {
+            std::unique_lock<std::mutex> l(candado);
+            cambio.wait(l, [&] { return parar || piezas.size() < 4; });
+            if (parar)
+                throw Parada{};
+            piezas.append({indice, std::move(filas)});
+            cambio.notify_all();
+        };
         try {
-            for (int i = 0; i < cuantos; ++i) {
-                Tabla t = leer(i);
-                std::unique_lock<std::mutex> l(candado);
-                cambio.wait(l, [&] { return parar || leidas.size() < 2; });
-                if (parar)
-                    return;
-                leidas.append(std::move(t));
-                cambio.notify_all();
-            }
+            leer(entregar);
+        } catch (const Parada&) {
         } catch (...) {
             std::lock_guard<std::mutex> l(candado);
             falla = std::current_exception();
-            cambio.notify_all();
         }
+        std::lock_guard<std::mutex> l(candado);
+        terminado = true;
+        cambio.notify_all();
     });
     const auto esperar = qScopeGuard([&] {
         {
@@ -41,17 +51,20 @@ void CopiarEnTuberia(int cuantos, const std::function<Tabla(int)>& leer, const s
         }
         lector.join();
     });
-    for (int i = 0; i < cuantos; ++i) {
-        Tabla t;
+    for (;;) {
+        std::pair<int, Tabla> pieza;
         {
             std::unique_lock<std::mutex> l(candado);
-            cambio.wait(l, [&] { return falla || !leidas.isEmpty(); });
-            if (leidas.isEmpty())
-                std::rethrow_exception(falla);
-            t = leidas.takeFirst();
+            cambio.wait(l, [&] { return terminado || !piezas.isEmpty(); });
+            if (piezas.isEmpty()) {
+                if (falla)
+                    std::rethrow_exception(falla);
+                return;
+            }
+            pieza = piezas.takeFirst();
             cambio.notify_all();
         }
-        escribir(i, t);
+        escribir(pieza.first, pieza.second);
     }
 }
 
