@@ -315,6 +315,27 @@ public:
         return r;
     }
 
+    // Prepared once, each row bound and stepped: no result is made.
+    void porFila(const QString& sql, const QList<QVector<QVariant>>& filas) override
+    {
+        sqlite3_stmt* st = preparada(sql);
+        for (const auto& fila : filas) {
+            sqlite3_reset(st);
+            sqlite3_clear_bindings(st);
+            if (sqlite3_bind_parameter_count(st) != fila.size())
+                throw ErrorServidor(QStringLiteral("La instrucción espera %1 valores y recibió %2")
+                                        .arg(sqlite3_bind_parameter_count(st))
+                                        .arg(fila.size()));
+            for (int i = 0; i < fila.size(); ++i)
+                Vincular(st, i + 1, fila[i]);
+            if (sqlite3_step(st) != SQLITE_DONE) {
+                sqlite3_reset(st);
+                fallar(QStringLiteral("Error en el servidor: "));
+            }
+        }
+        sqlite3_reset(st);
+    }
+
     int cambiadas() override { return sqlite3_changes(db); }
     qint64 ultimoId() override { return sqlite3_last_insert_rowid(db); }
     void script(const QString& sql) override { ejecutarScript(sql); }

@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -216,7 +215,9 @@ CifrasEmpresa CopiarBase(const QString& uri, const QString& partes, const Avisos
     Sesion base(uri, Catalogo::Empresa);
     CrearCatalogos(partes);
     Sesion archivo(partes, Catalogo::Empresa);
-    archivo.script(QStringLiteral("PRAGMA emp.synchronous=OFF; PRAGMA sis.synchronous=OFF"));
+    // Files of a moment: written once, straight into place, without a journal or a sync.
+    archivo.script(QStringLiteral("PRAGMA emp.journal_mode=OFF; PRAGMA sis.journal_mode=OFF; PRAGMA emp.synchronous=OFF; "
+                                  "PRAGMA sis.synchronous=OFF; PRAGMA emp.cache_size=-65536"));
     Transaccion lectura(base, false);
     CifrasEmpresa cifrasBase;
     std::exception_ptr fallaCifras;
@@ -277,8 +278,7 @@ CifrasEmpresa CopiarBase(const QString& uri, const QString& partes, const Avisos
                     insercion = QStringLiteral("INSERT INTO %1.%2 (%3) VALUES (%4)")
                                     .arg(esquema, tabla, columnas.join(QLatin1Char(',')), marcas.join(QLatin1Char(',')));
                 }
-                for (const auto& fila : std::as_const(pieza.filas))
-                    archivo.modificar(insercion, QVariantList(fila.cbegin(), fila.cend()));
+                archivo.modificarPorFila(insercion, pieza.filas);
                 filas += pieza.filas.size();
             });
         // The database's own figures in the same snapshot, read meanwhile.
@@ -468,7 +468,7 @@ void RestaurarEmpresa(const QString& archivo, const QString& destino, const Avis
                                 .arg(QStringLiteral(COBROS_VERSION))
                                 .arg(VersionEsquema()));
     if (version < 1 || manifiesto.value(QStringLiteral("formato")).toInt() < 1)
-        throw ErrorServidor(QStringLiteral("El manifiesto del respaldo %1 no se puede leer: le falta o no es válido su versión").arg(nombre));
+        throw ErrorServidor(QStringLiteral("El manifiesto del respaldo %1 no se puede leer: le falta o no es válida su versión").arg(nombre));
     const CifrasEmpresa cifras = CifrasEmpresa::DeJson(manifiesto);
     Avisar(avisos, QStringLiteral("Respaldo del %1, programa %2, catálogos versión %3, de %4")
                        .arg(manifiesto.value(QStringLiteral("fecha")).toString(), programa)

@@ -131,6 +131,8 @@ int Sesion::modificar(const QString& sql, const QVariantList& valores)
     return d->motor->cambiadas();
 }
 
+void Sesion::modificarPorFila(const QString& sql, const QList<QVector<QVariant>>& filas) { d->motor->porFila(sql, filas); }
+
 qint64 Sesion::ultimoId() const { return d->motor->ultimoId(); }
 
 void Sesion::script(const QString& sql) { d->motor->script(sql); }

@@ -56,6 +56,8 @@ public:
     QVariant valor(const QString& sql, const QVariantList& valores = {});
     // Runs a statement that changes rows; answers how many it changed.
     int modificar(const QString& sql, const QVariantList& valores = {});
+    // Runs a statement that changes rows once for each row of values (a copy of whole tables).
+    void modificarPorFila(const QString& sql, const QList<QVector<QVariant>>& filas);
     qint64 ultimoId() const;
 
     // Runs a script of several statements as it stands, outside the command rules: the schema,
