@@ -2,6 +2,7 @@
 
 #include "app/frmMenu.h"
 #include "app/frmSys_Password.h"
+#include "app/frmSys_Respaldo.h"
 #include "banking/frmMov_ConciliacionesCon.h"
 #include "banking/frmMov_ExtractosBancarios.h"
 #include "banking/frmMov_LiquidacionesCon.h"
@@ -67,6 +68,7 @@ const QHash<QString, OpcionMenu>& Tabla()
         {QStringLiteral("KR5"), Abre<frmRep_DetalleMovimientos>()},
         {QStringLiteral("KR6"), Abre<frmRep_Recibos>()},
         {QStringLiteral("KR7"), Abre<frmRep_EnvioEstados>()},
+        {QStringLiteral("KS1"), Abre<frmSys_Respaldo>()},
         {QStringLiteral("ZZZ"), Abre<frmSys_Password>(true)},
     };
     return tabla;

@@ -32,6 +32,15 @@ public:
     virtual Tabla correr(const QString& sql, const QVariantList& valores) = 0;
     // One statement run once, not kept prepared (a plain statement of the program).
     virtual Tabla unaVez(const QString& sql) = 0;
+    // One statement run once whose dates come back as the text the catalog keeps, unread: a
+    // copy of whole tables, where reading each date and writing it again would cost the most.
+    virtual Tabla fechasComoTexto(const QString& sql) = 0;
+    // One statement that changes rows (an INSERT), run once for each row of values.
+    virtual void porFila(const QString& sql, const QList<QVector<QVariant>>& filas)
+    {
+        for (const auto& fila : filas)
+            correr(sql, QVariantList(fila.cbegin(), fila.cend()));
+    }
     // How many rows the last statement changed.
     virtual int cambiadas() = 0;
     // The generated key of the last row inserted.

@@ -11,6 +11,7 @@
 #include "server/Sesion.h"
 
 #include <QHash>
+#include <QScopeGuard>
 #include <QTimeZone>
 
 namespace servidor {
@@ -61,6 +62,13 @@ public:
         Tabla t = con_.ejecutar(tr.sql, {}, &tr.nombres, &tr.alias);
         despuesDeInsertar(tr, t);
         return t;
+    }
+
+    Tabla fechasComoTexto(const QString& sql) override
+    {
+        con_.fechasComoTexto(true);
+        const auto despues = qScopeGuard([this] { con_.fechasComoTexto(false); });
+        return unaVez(sql);
     }
 
     int cambiadas() override { return con_.cambiadas(); }

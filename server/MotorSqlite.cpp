@@ -216,7 +216,7 @@ public:
         return st;
     }
 
-    Tabla correr(sqlite3_stmt* st, const QVariantList& valores) const
+    Tabla correr(sqlite3_stmt* st, const QVariantList& valores, bool fechasComoTexto = false) const
     {
         sqlite3_reset(st);
         sqlite3_clear_bindings(st);
@@ -232,6 +232,8 @@ public:
         for (int c = 0; c < n; ++c) {
             t.columnas << QString::fromUtf8(sqlite3_column_name(st, c));
             tipos[c] = TipoDeclarado(sqlite3_column_decltype(st, c));
+            if (fechasComoTexto && (tipos[c] == TipoColumna::Fecha || tipos[c] == TipoColumna::Libre))
+                tipos[c] = TipoColumna::Texto;
         }
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -296,18 +298,42 @@ public:
 
     Tabla correr(const QString& sql, const QVariantList& valores) override { return correr(preparada(sql), valores); }
 
-    Tabla unaVez(const QString& sql) override
+    Tabla unaVez(const QString& sql) override { return unaVez(sql, false); }
+    Tabla fechasComoTexto(const QString& sql) override { return unaVez(sql, true); }
+
+    Tabla unaVez(const QString& sql, bool fechasComoTexto)
     {
         sqlite3_stmt* st = preparar(sql);
         Tabla r;
         try {
-            r = correr(st, {});
+            r = correr(st, {}, fechasComoTexto);
         } catch (...) {
             sqlite3_finalize(st);
             throw;
         }
         sqlite3_finalize(st);
         return r;
+    }
+
+    // Prepared once, each row bound and stepped: no result is made.
+    void porFila(const QString& sql, const QList<QVector<QVariant>>& filas) override
+    {
+        sqlite3_stmt* st = preparada(sql);
+        for (const auto& fila : filas) {
+            sqlite3_reset(st);
+            sqlite3_clear_bindings(st);
+            if (sqlite3_bind_parameter_count(st) != fila.size())
+                throw ErrorServidor(QStringLiteral("La instrucción espera %1 valores y recibió %2")
+                                        .arg(sqlite3_bind_parameter_count(st))
+                                        .arg(fila.size()));
+            for (int i = 0; i < fila.size(); ++i)
+                Vincular(st, i + 1, fila[i]);
+            if (sqlite3_step(st) != SQLITE_DONE) {
+                sqlite3_reset(st);
+                fallar(QStringLiteral("Error en el servidor: "));
+            }
+        }
+        sqlite3_reset(st);
     }
 
     int cambiadas() override { return sqlite3_changes(db); }

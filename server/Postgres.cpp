@@ -65,7 +65,7 @@ QString Mensaje(const PGresult* r, pg_conn* con)
 
 QByteArray Hex(const QByteArray& b) { return QByteArrayLiteral("\\x") + b.toHex(); }
 
-QVariant Leer(const PGresult* r, int fila, int c, Oid tipo, bool expresion)
+QVariant Leer(const PGresult* r, int fila, int c, Oid tipo, bool expresion, bool fechasComoTexto)
 {
     if (PQgetisnull(r, fila, c))
         return {};
@@ -84,6 +84,8 @@ QVariant Leer(const PGresult* r, int fila, int c, Oid tipo, bool expresion)
     case Date:
     case Timestamp:
     case Timestamptz: {
+        if (fechasComoTexto)
+            return QString::fromLatin1(v, n);
         const QString texto = QString::fromLatin1(v, n);
         const QDateTime fecha = LeerFechaIso(QStringView(texto).left(19));
         return fecha.isValid() ? QVariant(fecha) : QVariant(texto);
@@ -98,7 +100,7 @@ QVariant Leer(const PGresult* r, int fila, int c, Oid tipo, bool expresion)
     default: {
         const QString texto = QString::fromUtf8(v, n);
         // A computed text that holds a date reads as one, as on the embedded engine.
-        if (expresion) {
+        if (expresion && !fechasComoTexto) {
             const QDateTime fecha = LeerFechaIso(texto);
             if (fecha.isValid())
                 return fecha;
@@ -221,7 +223,7 @@ Tabla ConexionPostgres::leer(PGresult* resultado, const QString& sql, const QHas
     for (int f = 0; f < filas; ++f) {
         QVector<QVariant> fila(n);
         for (int c = 0; c < n; ++c)
-            fila[c] = Leer(r.get(), f, c, tipos[c], expresion[c]);
+            fila[c] = Leer(r.get(), f, c, tipos[c], expresion[c], fechasComoTexto_);
         t.filas << std::move(fila);
     }
     return t;
@@ -281,6 +283,55 @@ Tabla ConexionPostgres::ejecutarPreparada(const QByteArray& nombre, const QVaria
     const Valores v(valores);
     return leer(PQexecPrepared(con_, nombre.constData(), int(valores.size()), v.punteros.data(), nullptr, nullptr, 0),
                 QString(), nombres, alias);
+}
+
+void ConexionPostgres::copiarFilas(const QString& tabla, const QStringList& columnas, const QList<QVector<QVariant>>& filas)
+{
+    const QString sql = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(tabla, columnas.join(QStringLiteral(", ")));
+    Resultado inicio(PQexec(con_, sql.toUtf8().constData()));
+    if (PQresultStatus(inicio.get()) != PGRES_COPY_IN)
+        Fallar(inicio.get(), con_);
+    // COPY's text form: a tab between values, a line per row, \N for Null, the backslash and the
+    // characters that would end a value or a row escaped.
+    QByteArray bloque;
+    bool fallo = false;
+    const auto enviar = [&] {
+        if (!fallo && PQputCopyData(con_, bloque.constData(), int(bloque.size())) != 1)
+            fallo = true;
+        bloque.clear();
+    };
+    for (const auto& fila : filas) {
+        for (qsizetype i = 0; i < fila.size(); ++i) {
+            if (i)
+                bloque += '\t';
+            bool nulo = false;
+            const QByteArray t = Texto(fila[i], &nulo);
+            if (nulo) {
+                bloque += "\\N";
+                continue;
+            }
+            for (const char c : t)
+                switch (c) {
+                case '\\': bloque += "\\\\"; break;
+                case '\t': bloque += "\\t"; break;
+                case '\n': bloque += "\\n"; break;
+                case '\r': bloque += "\\r"; break;
+                default: bloque += c;
+                }
+        }
+        bloque += '\n';
+        if (bloque.size() > (1 << 20))
+            enviar();
+    }
+    enviar();
+    if (PQputCopyEnd(con_, fallo ? "no se pudieron enviar las filas" : nullptr) != 1)
+        Fallar(nullptr, con_);
+    Resultado fin(PQgetResult(con_));
+    while (PGresult* otro = PQgetResult(con_))
+        PQclear(otro);
+    if (PQresultStatus(fin.get()) != PGRES_COMMAND_OK)
+        Fallar(fin.get(), con_);
+    cambiadas_ = QByteArray(PQcmdTuples(fin.get())).toInt();
 }
 
 void ConexionPostgres::script(const QString& sql)

@@ -45,8 +45,14 @@ public:
                             const QHash<QString, QString>* nombres = nullptr, const QHash<QString, QString>* alias = nullptr);
     // Several statements as they stand.
     void script(const QString& sql);
+    // Rows into a table ("emp.tabla", its columns in lower case), all in one COPY: many times
+    // faster than a statement per row. A generated key takes the value given.
+    void copiarFilas(const QString& tabla, const QStringList& columnas, const QList<QVector<QVariant>>& filas);
     // Rows the last statement changed.
     int cambiadas() const { return cambiadas_; }
+    // While set, dates and times come back as the server writes them ("2025-04-30",
+    // "2025-04-30 08:15:00"), unread.
+    void fechasComoTexto(bool si) { fechasComoTexto_ = si; }
 
     // The database's name, for messages.
     QString baseDeDatos() const;
@@ -66,6 +72,7 @@ private:
     pg_conn* con_ = nullptr;
     QHash<unsigned, QString> tablas_;
     int cambiadas_ = 0;
+    bool fechasComoTexto_ = false;
 };
 
 } // namespace servidor

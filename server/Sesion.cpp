@@ -117,6 +117,8 @@ Tabla Sesion::consulta(const QString& sql, const QVariantList& valores)
     return d->motor->correr(sql, valores);
 }
 
+Tabla Sesion::consultaConFechasComoTexto(const QString& sql) { return d->motor->fechasComoTexto(sql); }
+
 QVariant Sesion::valor(const QString& sql, const QVariantList& valores)
 {
     const Tabla t = consulta(sql, valores);
@@ -128,6 +130,8 @@ int Sesion::modificar(const QString& sql, const QVariantList& valores)
     d->motor->correr(sql, valores);
     return d->motor->cambiadas();
 }
+
+void Sesion::modificarPorFila(const QString& sql, const QList<QVector<QVariant>>& filas) { d->motor->porFila(sql, filas); }
 
 qint64 Sesion::ultimoId() const { return d->motor->ultimoId(); }
 

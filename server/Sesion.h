@@ -49,10 +49,15 @@ public:
     // For the procedures: one statement in SQLite's dialect with "?" for the values (translated
     // once for another engine).
     Tabla consulta(const QString& sql, const QVariantList& valores = {});
+    // A statement run once whose dates come back as the text the catalog keeps (a copy of whole
+    // tables).
+    Tabla consultaConFechasComoTexto(const QString& sql);
     // The first column of the first row; Null when there is no row.
     QVariant valor(const QString& sql, const QVariantList& valores = {});
     // Runs a statement that changes rows; answers how many it changed.
     int modificar(const QString& sql, const QVariantList& valores = {});
+    // Runs a statement that changes rows once for each row of values (a copy of whole tables).
+    void modificarPorFila(const QString& sql, const QList<QVector<QVariant>>& filas);
     qint64 ultimoId() const;
 
     // Runs a script of several statements as it stands, outside the command rules: the schema,

@@ -14,6 +14,12 @@
 //                                              line per option with the parameters it takes
 //   cobros-sql --data DIR --copy-to URI        copies the company of DIR into an empty
 //                                              PostgreSQL database and checks the copy
+//   cobros-sql --data DIR --backup FILE        writes the backup of the company (both catalogs,
+//                                              a manifest with their figures) to FILE while
+//                                              others keep working on it
+//   cobros-sql --restore FILE --data NEWDIR    restores a backup into a new folder (or with
+//                                              --server, an empty PostgreSQL database) and
+//                                              checks it against its manifest
 //   cobros-sql --data DIR --importar-extracto FILE --cuenta ID [--dias N] [--columnas LIST]
 //                                              imports the bank's statement of the account
 //                                              IdBancoCuenta ID and prints its matching with
@@ -48,6 +54,7 @@
 #include "server/Demo.h"
 #include "server/Esquema.h"
 #include "server/Procedimientos.h"
+#include "server/Respaldo.h"
 #include "server/Sesion.h"
 #include "server/Version.h"
 #include "server/cobros_sql_informes.h"
@@ -236,6 +243,14 @@ int main(int argc, char** argv)
     const QCommandLineOption copiar(QStringLiteral("copy-to"),
                                     QStringLiteral("Copia la empresa de la carpeta a una base de datos PostgreSQL vacía y comprueba la copia."),
                                     QStringLiteral("URI"));
+    const QCommandLineOption respaldar(QStringLiteral("backup"),
+                                       QStringLiteral("Escribe el respaldo de la empresa (los dos catálogos y su manifiesto) en el archivo, "
+                                                      "mientras se sigue trabajando en ella."),
+                                       QStringLiteral("ARCHIVO"));
+    const QCommandLineOption restaurar(QStringLiteral("restore"),
+                                       QStringLiteral("Restaura el respaldo del archivo en una carpeta nueva (--data) o una base de datos "
+                                                      "PostgreSQL vacía (--server) y lo comprueba."),
+                                       QStringLiteral("ARCHIVO"));
     const QCommandLineOption comun(QStringLiteral("comun"),
                                    QStringLiteral("Conecta al catálogo compartido Sistema_Zev en lugar de BrevaluxionOne."));
     const QCommandLineOption sql(QStringLiteral("sql"),
@@ -257,7 +272,7 @@ int main(int argc, char** argv)
                                       QStringLiteral("LISTA"));
     const QCommandLineOption usuario(QStringLiteral("usuario"), QStringLiteral("Usuario que importa o concilia (sys si se omite)."),
                                      QStringLiteral("USUARIO"));
-    opciones.addOptions({datos, servidorDatos, demo, vacia, copiar, comun, sql, procedimientos, importar, propuestas, cuenta, dias, columnas, usuario});
+    opciones.addOptions({datos, servidorDatos, demo, vacia, copiar, respaldar, restaurar, comun, sql, procedimientos, importar, propuestas, cuenta, dias, columnas, usuario});
     opciones.addPositionalArgument(QStringLiteral("comando"),
                                    QStringLiteral("Comandos a ejecutar; sin ellos, uno por línea de la entrada estándar."));
     if (!opciones.parse(aplicacion.arguments())) {
@@ -271,7 +286,7 @@ int main(int argc, char** argv)
         salida << "Uso: cobros-sql --data DIR [opciones] [comando ...]\n"
                << opciones.applicationDescription() << "\n\nOpciones:\n";
         for (const QCommandLineOption& o :
-             {ayuda, version, datos, servidorDatos, demo, vacia, copiar, comun, sql, procedimientos, importar, propuestas, cuenta, dias, columnas, usuario}) {
+             {ayuda, version, datos, servidorDatos, demo, vacia, copiar, respaldar, restaurar, comun, sql, procedimientos, importar, propuestas, cuenta, dias, columnas, usuario}) {
             QStringList nombres;
             for (const QString& n : o.names())
                 nombres << (n.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + n;
@@ -320,9 +335,39 @@ int main(int argc, char** argv)
             return 2;
         }
     }
+    if (carpeta.isEmpty() && opciones.isSet(restaurar)) {
+        errores << "Falta dónde restaurar (--data CARPETA_NUEVA o --server URI)\n";
+        return 2;
+    }
     if (carpeta.isEmpty()) {
         errores << "Falta la carpeta de datos (--data DIR)\n";
         return 2;
+    }
+    if (opciones.isSet(respaldar) || opciones.isSet(restaurar)) {
+        if (opciones.isSet(respaldar) && opciones.isSet(restaurar)) {
+            errores << "Use --backup o --restore, no las dos\n";
+            return 2;
+        }
+        const QString archivo = opciones.value(opciones.isSet(respaldar) ? respaldar : restaurar);
+        const servidor::AvisosRespaldo avisos{[&](const QString& paso) {
+                                                  salida << paso << '\n';
+                                                  salida.flush();
+                                              },
+                                              {}};
+        try {
+            if (opciones.isSet(respaldar)) {
+                servidor::RespaldarEmpresa(carpeta, archivo, avisos);
+                salida << "Empresa respaldada\n";
+            } else {
+                servidor::RestaurarEmpresa(archivo, carpeta, avisos);
+                salida << "Empresa restaurada y comprobada\n";
+            }
+            return 0;
+        } catch (const servidor::ErrorServidor& e) {
+            salida.flush();
+            errores << e.texto() << '\n';
+            return 1;
+        }
     }
     const bool postgres = servidor::EsPostgres(carpeta);
     const QString lugar = postgres ? QStringLiteral("la base de datos ") + carpeta.section(QLatin1Char('/'), -1).section(QLatin1Char('?'), 0, 0)

@@ -158,7 +158,7 @@ private slots:
     {
         QTest::addColumn<QString>("codigo");
         for (const char* c : {"KC0", "KC1", "KC2", "KC3", "KM0", "KM1", "KM2", "KM3", "KM5", "KM6", "KM7", "KM8", "KM9", "KR0", "KR1",
-                              "KR2", "KR3", "KR4", "KR5", "KR6", "KR7"})
+                              "KR2", "KR3", "KR4", "KR5", "KR6", "KR7", "KS1"})
             QTest::newRow(c) << QString::fromLatin1(c);
     }
 
@@ -223,7 +223,7 @@ private slots:
         QTest::addColumn<QString>("codigo");
         QTest::addColumn<QString>("debajo");   // the control under the pointer; the first field when empty
         for (const char* c : {"KC0", "KC1", "KC2", "KC3", "KM0", "KM1", "KM2", "KM3", "KM5", "KM6", "KM7", "KM8", "KM9", "KR0", "KR1",
-                              "KR2", "KR3", "KR4", "KR5", "KR6", "KR7"})
+                              "KR2", "KR3", "KR4", "KR5", "KR6", "KR7", "KS1"})
             QTest::newRow(c) << QString::fromLatin1(c) << QString();
         QTest::newRow("KR5 casilla") << QStringLiteral("KR5") << QStringLiteral("chkAbonos");
         QTest::newRow("KM1 lista") << QStringLiteral("KM1") << QStringLiteral("CCTran");

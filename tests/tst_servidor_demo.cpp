@@ -224,7 +224,7 @@ private slots:
                                 QStringLiteral("KM4"), QStringLiteral("KM5"), QStringLiteral("KM6"), QStringLiteral("KM7"),
                                 QStringLiteral("KM8"), QStringLiteral("KM9"), QStringLiteral("KR0"), QStringLiteral("KR1"), QStringLiteral("KR2"),
                                 QStringLiteral("KR3"), QStringLiteral("KR4"), QStringLiteral("KR5"), QStringLiteral("KR6"),
-                                QStringLiteral("KR7")};
+                                QStringLiteral("KR7"), QStringLiteral("KS1")};
         QCOMPARE(vistas, opciones.isEmpty() ? todas : opciones);
         for (const QString& opcion : todas) {
             const qint64 permitido = Correr(QStringLiteral("Exec zevPermisos @USUARIO=") + Sql::Texto(usuario) + QStringLiteral(", @IDMENU=") +

@@ -560,7 +560,7 @@ private slots:
         ServidorPrueba srv;
         Sembrar(srv);
         QCOMPARE(Columna(Correr(QStringLiteral("Exec zevGetMenu @Opcion = 'A', @IdModulo = 'IK'")), QStringLiteral("IdMenu")),
-                 (QStringList{QStringLiteral("KC"), QStringLiteral("KM"), QStringLiteral("KR"), QStringLiteral("XA")}));
+                 (QStringList{QStringLiteral("KC"), QStringLiteral("KM"), QStringLiteral("KR"), QStringLiteral("KS"), QStringLiteral("XA")}));
         auto opciones = [](const QString& grupo, const QString& usuario) {
             return Columna(Correr(QStringLiteral("Exec zevGetMenu @Opcion = 'B', @IdPadre = ") + Sql::Texto(grupo) +
                                   QStringLiteral(", @IdUsuario=") + Sql::Texto(usuario) + QStringLiteral(", @IdModulo = 'IK'")),
@@ -572,6 +572,8 @@ private slots:
         QVERIFY(opciones(QStringLiteral("KC"), QStringLiteral("cajero")).isEmpty());
         QVERIFY(opciones(QStringLiteral("KM"), QStringLiteral("baja")).isEmpty());
         QVERIFY(opciones(QStringLiteral("XA"), QStringLiteral("sys")).isEmpty());
+        QCOMPARE(opciones(QStringLiteral("KS"), QStringLiteral("sys")), QStringList{QStringLiteral("KS1")});
+        QVERIFY(opciones(QStringLiteral("KS"), QStringLiteral("cajero")).isEmpty());
 
         const Resultado fila = Correr(QStringLiteral("Exec zevGetMenu @Opcion = 'B', @IdPadre = 'KM', @IdUsuario='cajero', @IdModulo = 'IK'"));
         QCOMPARE(fila.valor(QStringLiteral("IdTabla")).typeId(), int(QMetaType::LongLong));
@@ -585,7 +587,7 @@ private slots:
                          QStringLiteral("IdMenu")),
                  QStringList{QStringLiteral("KM7")});
         QCOMPARE(Columna(Correr(QStringLiteral("Exec zevGetMenu @Opcion = 'C', @Consulta = '', @IdModulo = 'IK'")), QStringLiteral("IdMenu")).size(),
-                 22);
+                 23);
     }
 
     void favoritos()

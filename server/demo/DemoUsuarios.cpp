@@ -18,6 +18,7 @@ void CargarMenuCobros(Sesion& s)
         {"KC", nullptr, "Catalogos"},
         {"KM", nullptr, "Movimientos"},
         {"KR", nullptr, "Reportes"},
+        {"KS", nullptr, "Sistema"},
         {"XA", nullptr, "Sistema"},
         {"KC0", "KC", "Cobradores"},
         {"KC1", "KC", "Mensajeros"},
@@ -41,6 +42,7 @@ void CargarMenuCobros(Sesion& s)
         {"KR5", "KR", "Detalle de Movimientos"},
         {"KR6", "KR", "Reporte de Recibos"},
         {"KR7", "KR", "Envio de Estados de Cuenta"},
+        {"KS1", "KS", "Respaldar Empresa"},
     };
     s.modificar(QStringLiteral("INSERT OR IGNORE INTO sis.Modulos (IdModulo, Nombre) VALUES ('IK', 'Brevaluxion Cobros')"));
     int orden = 0;
