@@ -19,7 +19,7 @@ void CargarMenuCobros(Sesion& s)
         {"KM", nullptr, "Movimientos"},
         {"KR", nullptr, "Reportes"},
         {"KS", nullptr, "Sistema"},
-        {"XA", nullptr, "Sistema"},
+        {"XA", nullptr, "Usuario"},
         {"KC0", "KC", "Cobradores"},
         {"KC1", "KC", "Mensajeros"},
         {"KC2", "KC", "Transacciones de Cuentas por Cobrar"},
