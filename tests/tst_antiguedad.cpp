@@ -586,6 +586,8 @@ private slots:
         } else {
             QCOMPARE(lecturas.size(), 1);
         }
+        // The client codes are read once, whether the report is then read in parts or whole.
+        QVERIFY(srv->comandos().count(QStringLiteral("SELECT CODIGO FROM SISTEMA_ZEV.dbo.CLIENTES ORDER BY CODIGO")) <= 1);
 
         // The same report read whole.
         InformesCxC::OpcionesAntiguedad o;
