@@ -475,10 +475,7 @@ void Corrida::iniciar()
     if (!inf.dcRepo.tabla && inf.dcRepo.partes)
         e_->pendientes = inf.dcRepo.partes();
     if (e_->pendientes.isEmpty()) {
-        // Read whole: the parts were asked for once already.
-        OrigenDatos entero = inf.dcRepo;
-        entero.partes = {};
-        e_->tabla = ObtenerFilas(entero);
+        e_->tabla = ObtenerFilas(inf.dcRepo);
     } else {
         for (const ParteDatos& p : std::as_const(e_->pendientes))
             e_->pesoTotal += std::max(1, p.peso);

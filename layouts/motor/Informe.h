@@ -169,8 +169,8 @@ struct OrigenDatos {
     std::function<QList<ParteDatos>()> partes;
 };
 
-// The rows of a data source: its table, or the result of its command (ErrorBD on failure); a
-// source read in parts is read whole, part after part.
+// The rows of a data source: its table, or the result of its command read whole (ErrorBD on
+// failure); its parts are the run's to read (Corrida, Documento.h).
 QSharedPointer<const TablaDatos> ObtenerFilas(const OrigenDatos& origen);
 
 // Reads one part of a source into `tabla`: its rows within the part's range of keys are appended

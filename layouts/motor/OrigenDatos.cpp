@@ -28,13 +28,7 @@ QSharedPointer<const TablaDatos> ObtenerFilas(const OrigenDatos& origen)
 {
     if (origen.tabla)
         return origen.tabla;
-    const QList<ParteDatos> partes = origen.partes ? origen.partes() : QList<ParteDatos>{};
-    if (partes.isEmpty())
-        return DbGateway::Consultar(origen.cadenaConexion, origen.comando);
-    auto tabla = QSharedPointer<TablaDatos>::create();
-    for (const ParteDatos& parte : partes)
-        LeerParte(origen.cadenaConexion, parte, *tabla);
-    return tabla;
+    return DbGateway::Consultar(origen.cadenaConexion, origen.comando);
 }
 
 } // namespace Motor
