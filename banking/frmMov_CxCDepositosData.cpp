@@ -13,6 +13,7 @@
 #include "kit/RutinasPantalla.h"
 #include "kit/Teclado.h"
 #include "kit/zCommon.h"
+#include "layouts/InformesCxC.h"
 #include "layouts/arRep_Deposito.h"
 #include "layouts/motor/Informe.h"
 #include "layouts/vista/VistaPrevia.h"
@@ -34,9 +35,7 @@ void PrintDepositReport(const QString& deposito)
     auto informe = arRep_Deposito();
     informe->dcRepo.cadenaConexion = App().CadenaConexion;
     informe->dcRepo.comando = QStringLiteral("Exec zevGetBancosMovimientos @Opcion='24', @IdTabla=") + Sql::Digitos(deposito);
-    informe->fijarTexto(QStringLiteral("NomCorp"), App().NombreEmpresa);
-    informe->fijarTexto(QStringLiteral("lUsuario"), App().UsuarioActual);
-    informe->fijarImagen(QStringLiteral("LogCorp"), Comun().ListaDeIconos.imagen(App().IndiceLogo).toImage());
+    InformesCxC::FijarComunes(*informe, EncabezadoDeLaSesion());
     Motor::MostrarInforme(informe);
 }
 

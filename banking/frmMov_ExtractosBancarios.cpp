@@ -355,9 +355,7 @@ void frmMov_ExtractosBancarios::Imprimir()
 {
     if (!cuentaElegida())
         return;
-    const AppState& app = App();
-    const InformesCxC::Encabezado encabezado{app.NombreEmpresa, app.UsuarioActual,
-                                             Comun().ListaDeIconos.imagen(app.IndiceLogo).toImage(), QDateTime()};
+    const InformesCxC::Encabezado encabezado = EncabezadoDeLaSesion();
     std::shared_ptr<Motor::Informe> informe;
     if (!DbGateway::Operacion([&] { informe = InformesCxC::InformeExtractoBancario(cuenta(), dias(), encabezado); }))
         return;

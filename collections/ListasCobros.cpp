@@ -6,6 +6,7 @@
 #include "data/Rutinas.h"
 #include "kit/Operacion.h"
 #include "kit/zCommon.h"
+#include "layouts/InformesCxC.h"
 #include "layouts/motor/Informe.h"
 #include "layouts/vista/VistaPrevia.h"
 
@@ -39,9 +40,7 @@ void MostrarCobros(std::shared_ptr<Motor::Informe> informe, const QString& coman
     informe->dcRepo.cadenaConexion = App().CadenaConexion;
     informe->dcRepo.comando = comando;
     informe->fijarTexto(QStringLiteral("Fecha"), fecha);
-    informe->fijarTexto(QStringLiteral("NomCorp"), App().NombreEmpresa);
-    informe->fijarTexto(QStringLiteral("lUsuario"), App().UsuarioActual);
-    informe->fijarImagen(QStringLiteral("LogCorp"), Comun().ListaDeIconos.imagen(App().IndiceLogo).toImage());
+    InformesCxC::FijarComunes(*informe, EncabezadoDeLaSesion());
     if (otros)
         otros(*informe);
     Motor::MostrarInforme(informe);

@@ -1,6 +1,7 @@
 #include "kit/zCommon.h"
 
 #include "app/AppState.h"
+#include "layouts/InformesCxC.h"
 #include "layouts/Logotipo.h"
 
 #include <QBuffer>
@@ -98,4 +99,11 @@ zCommon& Comun()
     if (!app.Comun)
         app.Comun = std::make_shared<zCommon>();
     return *app.Comun;
+}
+
+QImage LogoEmpresa() { return Comun().ListaDeIconos.imagen(App().IndiceLogo).toImage(); }
+
+InformesCxC::Encabezado EncabezadoDeLaSesion(const QDateTime& ahora)
+{
+    return InformesCxC::Encabezado{App().NombreEmpresa, App().UsuarioActual, LogoEmpresa(), ahora};
 }

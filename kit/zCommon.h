@@ -4,11 +4,16 @@
 // picture.
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QHash>
 #include <QImage>
 #include <QList>
 #include <QPixmap>
 #include <QString>
+
+namespace InformesCxC {
+struct Encabezado;
+}
 
 class ListaIconos {
 public:
@@ -42,3 +47,9 @@ enum class Accion { Nueva, Modificar, Eliminar, Subir, Bajar, Regresar };
 QPixmap DibujarAccion(Accion accion, int lado = 24);
 
 QPixmap DibujarIcono(int numero, int lado = 64);
+
+// The company's logo in this session: the list's picture at AppState's IndiceLogo.
+QImage LogoEmpresa();
+// What the printed reports of this session carry: the company, the logged-in user, the company's
+// logo, and `ahora` (the server's date and time of the run).
+InformesCxC::Encabezado EncabezadoDeLaSesion(const QDateTime& ahora = QDateTime());

@@ -36,19 +36,19 @@ QString TextoCelda(const FormatoPreparado& formato, const QVariant& valor)
     return formato.texto(valor);
 }
 
-void FijarComunes(Motor::Informe& informe, const Encabezado& e)
-{
-    informe.fijarTexto(QStringLiteral("NomCorp"), e.empresa);
-    informe.fijarTexto(QStringLiteral("lUsuario"), e.usuario);
-    informe.fijarImagen(QStringLiteral("LogCorp"), e.logo);
-}
-
 QString Rangos(const QDate& inicial, const QDate& final_)
 {
     return QStringLiteral("DEL: ") + TextoMascara(inicial) + QStringLiteral(" AL: ") + TextoMascara(final_);
 }
 
 } // namespace
+
+void FijarComunes(Motor::Informe& informe, const Encabezado& e)
+{
+    informe.fijarTexto(QStringLiteral("NomCorp"), e.empresa);
+    informe.fijarTexto(QStringLiteral("lUsuario"), e.usuario);
+    informe.fijarImagen(QStringLiteral("LogCorp"), e.logo);
+}
 
 Encabezado LeerEncabezado(const QString& usuario)
 {

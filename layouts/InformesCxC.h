@@ -37,6 +37,9 @@ struct Encabezado {
 // given (ErrorBD when the server does not answer).
 Encabezado LeerEncabezado(const QString& usuario);
 
+// Puts the company's name, the user and the logo into a layout's NomCorp, lUsuario and LogCorp.
+void FijarComunes(Motor::Informe& informe, const Encabezado& e);
+
 // How a report's rows go into a workbook: the format of each grid column (column 0 being the
 // grid's fixed one) and the columns kept hidden.
 struct FormaLibro {

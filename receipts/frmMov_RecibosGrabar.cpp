@@ -86,6 +86,6 @@ void frmMov_Recibos::Imprimir()
     informe->dcRepo.cadenaConexion = App().CadenaConexion;
     ComandoSql comando(QStringLiteral("Exec zevGetCobrosRecibos @Opcion = '10'"), QStringLiteral(", "));
     informe->dcRepo.comando = comando.texto("CXC_Transaccion", serie()).numero("Numero", numeroDocumento());
-    informe->fijarImagen(QStringLiteral("LogCorp"), Comun().ListaDeIconos.imagen(App().IndiceLogo).toImage());
+    informe->fijarImagen(QStringLiteral("LogCorp"), LogoEmpresa());
     Motor::MostrarInforme(informe);
 }

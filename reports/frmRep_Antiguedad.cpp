@@ -248,8 +248,7 @@ void frmRep_Antiguedad::Imprimir()
     const QDateTime ahora = FechaServidor();
     if (!ahora.isValid())
         return;
-    const InformesCxC::Encabezado encabezado{App().NombreEmpresa, App().UsuarioActual,
-                                             Comun().ListaDeIconos.imagen(App().IndiceLogo).toImage(), ahora};
+    const InformesCxC::Encabezado encabezado = EncabezadoDeLaSesion(ahora);
     std::shared_ptr<Motor::Informe> informe = InformesCxC::InformeAntiguedad(Opciones(), encabezado);
     // A failed command has been shown in the "Error" box and no preview opens.
     Motor::MostrarInforme(informe);

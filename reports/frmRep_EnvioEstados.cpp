@@ -223,8 +223,7 @@ void frmRep_EnvioEstados::correr(bool reenviar)
     const QDateTime ahora = FechaServidor();
     if (!ahora.isValid())
         return;
-    const InformesCxC::Encabezado encabezado{App().NombreEmpresa, App().UsuarioActual,
-                                             Comun().ListaDeIconos.imagen(App().IndiceLogo).toImage(), ahora};
+    const InformesCxC::Encabezado encabezado = EncabezadoDeLaSesion(ahora);
     const EstadosLote::Opciones o = Opciones();
     corriendo_ = true;
     cancelado_ = false;

@@ -175,8 +175,7 @@ void frmRep_EstadoCuenta::Imprimir()
     const QDateTime ahora = FechaServidor();
     if (!ahora.isValid())
         return;
-    const InformesCxC::Encabezado encabezado{App().NombreEmpresa, App().UsuarioActual,
-                                             Comun().ListaDeIconos.imagen(App().IndiceLogo).toImage(), ahora};
+    const InformesCxC::Encabezado encabezado = EncabezadoDeLaSesion(ahora);
     std::shared_ptr<Motor::Informe> informe = InformesCxC::InformeEstadoCuenta(Opciones(), encabezado);
     // A failed command has been shown in the "Error" box and no preview opens.
     Motor::MostrarInforme(informe);

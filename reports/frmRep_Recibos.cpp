@@ -126,9 +126,7 @@ void frmRep_Recibos::Imprimir()
         MensajeError(QStringLiteral("El reporte \"%1\" solo se exporta a Excel: presione Excel.").arg(Tipo->texto()));
         return;
     }
-    const AppState& app = App();
-    const InformesCxC::Encabezado encabezado{app.NombreEmpresa, app.UsuarioActual,
-                                             Comun().ListaDeIconos.imagen(app.IndiceLogo).toImage(), QDateTime()};
+    const InformesCxC::Encabezado encabezado = EncabezadoDeLaSesion();
     std::shared_ptr<Motor::Informe> informe = InformesCxC::InformeRecibos(Opciones(), encabezado);
     // A failed command has been shown in the "Error" box and no preview opens.
     Motor::MostrarInforme(informe);
