@@ -57,14 +57,22 @@ vivo() { kill -0 "$1" 2>/dev/null; }
 muerto() { ! kill -0 "$1" 2>/dev/null; }
 
 # The top-left corner of a window's contents on the screen: ORIGEN_X, ORIGEN_Y.
-origen() {
-    local id
-    # The window of the program instance under test when there is one.
+# The newest visible window of that name: of the program instance under test when there is one.
+ventana() {
     if [ -n "${programa:-}" ]; then
-        id=$(xdotool search --all --onlyvisible --pid "$programa" --name "$1" | tail -1)
+        xdotool search --all --onlyvisible --pid "$programa" --name "$1" 2>/dev/null | tail -1
     else
-        id=$(xdotool search --onlyvisible --name "$1" | tail -1)
+        xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -1
     fi
+}
+origen() {
+    local id="" limite=$(( $(date +%s%N) + 5000000000 ))
+    # A search that meets another window closing meanwhile stops at the X error and finds
+    # nothing: it is made again, for a few seconds at most.
+    until id=$(ventana "$1"); [ -n "$id" ]; do
+        [ "$(date +%s%N)" -lt "$limite" ] || break
+        sleep 0.05
+    done
     # xwininfo without a window would wait for a click.
     [ -n "$id" ] || { echo "  no window '$1'"; return 1; }
     ORIGEN_X=$(xwininfo -id "$id" | awk '/Absolute upper-left X/ {print $4}')
